@@ -1,16 +1,384 @@
 #include "editor/PluginEditor.h"
 
+#include "editor/EditorLayout.h"
+#include "editor/EditorSettings.h"
+#include "editor/EmbeddedResources.h"
+#include "plugin/ParameterIds.h"
 #include "plugin/PluginProcessor.h"
+#include "presets/ModernPresetSelectorWrapper.h"
+
+namespace
+{
+constexpr const char* backgroundResource = "Tape_Machine_BG_png";
+constexpr int backgroundWidth = 1934, backgroundHeight = 880;
+constexpr int typeButtonRadioGroup = 42;
+constexpr int knobPopupMs = 2000;
+constexpr int tooltipDelayMs = 100;
+
+constexpr float captionHeight = 12.0f;  // "OVX", in base units
+constexpr float captionKerning = 0.1f;
+constexpr float overlayTitleHeight = 60.0f;
+constexpr float overlayHintHeight = 20.0f;
+constexpr float overlayTitleRise = 20.0f; // above the centre, in base units
+constexpr float overlayHintDrop = 30.0f;  // below the centre
+constexpr float infoLabelOpeningHeight = 14.0f;
+constexpr float infoLabelHeight = 16.0f;  // in base units
+
+bool isOn (float rawValue) noexcept { return rawValue >= 0.5f; }
+
+void applyPlace (juce::Component& child, EditorLayout::Place place, float scale)
+{
+    child.setBounds (place.toRectangle());
+    child.setTransform (juce::AffineTransform::scale (scale));
+}
+} // namespace
 
 GuipluginAudioProcessorEditor::GuipluginAudioProcessorEditor (GuipluginAudioProcessor& owner)
-    : juce::AudioProcessorEditor (owner), audioProcessor (owner)
+    : juce::AudioProcessorEditor (owner),
+      audioProcessor (owner),
+      backgroundImage (EmbeddedResources::image (backgroundResource)),
+      vuMeter (owner.outputLevelLeft, owner.outputLevelRight),
+      topBarMeter (owner)
 {
-    setSize (static_cast<int> (baseWidth * defaultScale), static_cast<int> (baseHeight * defaultScale));
+    tooltipWindow.setMillisecondsBeforeTipAppears (tooltipDelayMs);
+    tooltipWindow.setLookAndFeel (&tooltipLook);
+
+    createKnobs();
+    addAndMakeVisible (vuMeter);
+    setUpPresetBar();
+
+    for (auto* button : { &buttonA, &buttonB })
+    {
+        button->setLookAndFeel (&abLook);
+        addAndMakeVisible (button);
+    }
+
+    undoButton.setEnabled (false);
+    redoButton.setEnabled (false);
+    addAndMakeVisible (undoButton);
+    addAndMakeVisible (redoButton);
+
+    for (auto* knob : { biasKnob.get(), compKnob.get(), crosstalkKnob.get(), lpfKnob.get(), hpfKnob.get(),
+                        inputGainKnob.get(), outputGainKnob.get() })
+        knob->onDragStart = [this] { saveUndoState(); };
+
+    addAndMakeVisible (logoButton);
+    addAndMakeVisible (topBarMeter);
+
+    setUpSwitches();
+    setUpOversamplingBox();
+    createAttachments();
+    setUpWindowSize();
+    setUpInfoLine();
+    setUpBypassButton();
+
+    isBypassed = ! isOn (rawParameterValue (ParameterIds::powerPower));
+    startTimerHz (refreshRateHz);
 }
 
-GuipluginAudioProcessorEditor::~GuipluginAudioProcessorEditor() = default;
+GuipluginAudioProcessorEditor::~GuipluginAudioProcessorEditor()
+{
+    detachLooks();
+    stopTimer();
 
+    // The knobs are declared after the attachments, so they would go first: release the links now.
+    for (auto& attachment : sliderAttachments)
+        attachment.reset();
+}
+
+//==============================================================================
+void GuipluginAudioProcessorEditor::createKnobs()
+{
+    struct KnobSetup
+    {
+        std::unique_ptr<juce::Slider>& knob;
+        const char* parameterId;
+        juce::LookAndFeel& look;
+        const char* suffix;
+    };
+
+    const KnobSetup setups[] = {
+        { biasKnob, ParameterIds::biasKnob, biasLook, "" },
+        { compKnob, ParameterIds::compKnob, compLook, "" },
+        { crosstalkKnob, ParameterIds::crosstalkKnob, crosstalkLook, "" },
+        { lpfKnob, ParameterIds::lpfKnob, lpfLook, " Hz" },
+        { hpfKnob, ParameterIds::hpfKnob, hpfLook, " Hz" },
+        { inputGainKnob, ParameterIds::inputGainKnob, inputLook, " dB" },
+        { outputGainKnob, ParameterIds::outputGainKnob, outputLook, " dB" },
+    };
+
+    for (const auto& setup : setups)
+    {
+        setup.knob = std::make_unique<juce::Slider> (setup.parameterId);
+        auto& knob = *setup.knob;
+        knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 160, 15);
+        knob.setLookAndFeel (&setup.look);
+        knob.setPopupDisplayEnabled (true, false, this, knobPopupMs);
+        knob.setTextValueSuffix (setup.suffix);
+        addAndMakeVisible (knob);
+    }
+}
+
+void GuipluginAudioProcessorEditor::setUpPresetBar()
+{
+    presetWrapper = std::make_unique<ModernPresetSelectorWrapper> (&audioProcessor.getPresetManager(), [] {});
+    addAndMakeVisible (*presetWrapper);
+    // The preset menu dims the whole window, not only the bar.
+    presetWrapper->getSelector().overlayParent = this;
+
+    addAndMakeVisible (heartButton);
+
+    prevPresetButton.setLookAndFeel (&presetNavLook);
+    nextPresetButton.setLookAndFeel (&presetNavLook);
+    savePresetButton.setLookAndFeel (&largeButtonLook);
+    deletePresetButton.setLookAndFeel (&largeButtonLook);
+
+    for (auto* button : { &prevPresetButton, &nextPresetButton, &savePresetButton, &deletePresetButton })
+        addAndMakeVisible (button);
+}
+
+void GuipluginAudioProcessorEditor::setUpSwitches()
+{
+    const std::pair<Retrotogglebutton*, const char*> switches[] = {
+        { &speedButton, "Speed_png" }, { &gainLockButton, "Switch_png" }, { &powerButton, "Power_png" }
+    };
+
+    for (const auto& [button, picture] : switches)
+    {
+        button->setStripImage (EmbeddedResources::image (picture));
+        button->onClick = [this] { saveUndoState(); };
+        addAndMakeVisible (button);
+    }
+
+    const std::pair<Retrotogglebutton*, const char*> typeButtons[] = {
+        { &typeAButton, "TypeA_png" }, { &typeBButton, "TypeB_png" }, { &typeCButton, "TypeC_png" },
+        { &typeDButton, "TypeD_png" }, { &typeEButton, "TypeE_png" }, { &typeFButton, "TypeF_png" }
+    };
+
+    for (const auto& [button, picture] : typeButtons)
+    {
+        button->setStripImage (EmbeddedResources::image (picture));
+        button->setRadioGroupId (typeButtonRadioGroup, juce::sendNotification);
+        button->onClick = [this] { saveUndoState(); };
+        addAndMakeVisible (button);
+    }
+}
+
+void GuipluginAudioProcessorEditor::setUpOversamplingBox()
+{
+    oversamplingBox.addItemList (audioProcessor.oversamplingChoices, 1);
+    oversamplingBox.onChange = [this] { saveUndoState(); };
+    oversamplingBox.setLookAndFeel (&presetLook);
+    addAndMakeVisible (oversamplingBox);
+}
+
+void GuipluginAudioProcessorEditor::createAttachments()
+{
+    auto& state = audioProcessor.getState();
+
+    juce::Slider* knobs[] = { biasKnob.get(), compKnob.get(), crosstalkKnob.get(), lpfKnob.get(),
+                              hpfKnob.get(), inputGainKnob.get(), outputGainKnob.get() };
+
+    // Each knob is named after its parameter.
+    for (size_t i = 0; i < sliderAttachments.size(); ++i)
+        sliderAttachments[i] = std::make_unique<SliderAttachment> (state, knobs[i]->getName(), *knobs[i]);
+
+    const std::pair<juce::Button*, const char*> buttons[] = {
+        { &speedButton, ParameterIds::speedPower },   { &gainLockButton, ParameterIds::gainlockPower },
+        { &powerButton, ParameterIds::powerPower },   { &typeAButton, ParameterIds::typeAbutton },
+        { &typeBButton, ParameterIds::typeBbutton },  { &typeCButton, ParameterIds::typeCbutton },
+        { &typeDButton, ParameterIds::typeDbutton },  { &typeEButton, ParameterIds::typeEbutton },
+        { &typeFButton, ParameterIds::typeFbutton },
+    };
+
+    // The three switches, then "os", then the type buttons.
+    for (size_t i = 0; i < 3; ++i)
+        buttonAttachments[i] = std::make_unique<ButtonAttachment> (state, buttons[i].second, *buttons[i].first);
+
+    oversamplingAttachment = std::make_unique<ComboBoxAttachment> (state, ParameterIds::os, oversamplingBox);
+
+    for (size_t i = 3; i < buttonAttachments.size(); ++i)
+        buttonAttachments[i] = std::make_unique<ButtonAttachment> (state, buttons[i].second, *buttons[i].first);
+}
+
+void GuipluginAudioProcessorEditor::setUpWindowSize()
+{
+    using namespace EditorLayout;
+
+    appProperties.setStorageParameters (EditorSettings::storageOptions());
+
+    if (auto* bounds = getConstrainer())
+    {
+        bounds->setFixedAspectRatio (aspectRatio);
+        bounds->setSizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    }
+
+    const auto opening = EditorSettings::openingBounds (EditorSettings::readScale (appProperties));
+    setResizable (true, true);
+    setSize (opening.getWidth(), opening.getHeight());
+}
+
+void GuipluginAudioProcessorEditor::setUpInfoLine()
+{
+    infoLabel.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha (0.7f));
+    infoLabel.setJustificationType (juce::Justification::centredLeft);
+    infoLabel.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (infoLabel);
+    // Until the next layout makes it follow the scale.
+    infoLabel.setFont (juce::Font (infoLabelOpeningHeight, juce::Font::plain));
+
+    infoButton.setClickingTogglesState (true);
+    infoButton.setToggleState (true, juce::dontSendNotification);
+    infoButton.setLookAndFeel (&infoButtonLook);
+    addAndMakeVisible (infoButton);
+
+    tooltipsEnabled = EditorSettings::readTooltipsEnabled (appProperties);
+    infoButton.setToggleState (tooltipsEnabled, juce::dontSendNotification);
+}
+
+void GuipluginAudioProcessorEditor::setUpBypassButton()
+{
+    bypassButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    bypassButton.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+    bypassButton.setLookAndFeel (&bypassLook);
+    bypassButton.onClick = [this]
+    {
+        saveUndoState();
+        toggleMainPower();
+    };
+    addAndMakeVisible (bypassButton);
+}
+
+void GuipluginAudioProcessorEditor::detachLooks()
+{
+    for (auto* knob : { biasKnob.get(), compKnob.get(), crosstalkKnob.get(), lpfKnob.get(), hpfKnob.get(),
+                        inputGainKnob.get(), outputGainKnob.get() })
+        knob->setLookAndFeel (nullptr);
+
+    for (auto* component : std::initializer_list<juce::Component*> {
+             &oversamplingBox, &prevPresetButton, &nextPresetButton, &savePresetButton, &deletePresetButton,
+             &buttonA, &buttonB, &infoButton, &tooltipWindow, &bypassButton })
+        component->setLookAndFeel (nullptr);
+}
+
+//==============================================================================
 void GuipluginAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    const auto s = EditorLayout::scaleForWidth (getWidth());
+    const auto top = (int) ((float) EditorLayout::topBarHeight * s);
+
     g.fillAll (juce::Colours::black);
+
+    g.setFont (juce::Font (captionHeight * s, juce::Font::plain).withExtraKerningFactor (captionKerning));
+    g.setColour (juce::Colours::white.withAlpha (0.7f));
+    g.drawText ("OVX", EditorLayout::toWindowPixels (EditorLayout::oversamplingCaption, s), juce::Justification::centred,
+                true);
+
+    g.setOpacity (1.0f);
+    g.drawImage (backgroundImage, 0, top, getWidth(), getHeight() - top, 0, 0, backgroundWidth, backgroundHeight, false);
+}
+
+void GuipluginAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (! isBypassed)
+        return;
+
+    const auto s = EditorLayout::scaleForWidth (getWidth());
+    const auto r = getLocalBounds().toFloat();
+
+    g.fillAll (juce::Colours::black.withAlpha (0.8f));
+
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font (overlayTitleHeight * s, juce::Font::bold));
+    g.drawText ("BYPASSED", r.translated (0.0f, -overlayTitleRise * s), juce::Justification::centred, true);
+
+    g.setColour (juce::Colours::white.withAlpha (0.6f));
+    g.setFont (juce::Font (overlayHintHeight * s, juce::Font::plain));
+    g.drawText ("Click anywhere to activate", r.translated (0.0f, overlayHintDrop * s), juce::Justification::centred,
+                true);
+}
+
+void GuipluginAudioProcessorEditor::resized()
+{
+    using namespace EditorLayout;
+
+    const auto s = scaleForWidth (getWidth());
+    EditorSettings::writeScale (appProperties, s);
+
+    const std::pair<juce::Component*, Place> places[] = {
+        { &logoButton, EditorLayout::logoButton },
+        { &topBarMeter, EditorLayout::topBarMeter },
+        { &undoButton, EditorLayout::undoButton },
+        { &redoButton, EditorLayout::redoButton },
+        { &heartButton, EditorLayout::heartButton },
+        { presetWrapper.get(), presetBrowser },
+        { &prevPresetButton, EditorLayout::prevPresetButton },
+        { &nextPresetButton, EditorLayout::nextPresetButton },
+        { &savePresetButton, EditorLayout::savePresetButton },
+        { &deletePresetButton, EditorLayout::deletePresetButton },
+        { &buttonA, EditorLayout::buttonA },
+        { &buttonB, EditorLayout::buttonB },
+        { &oversamplingBox, EditorLayout::oversamplingBox },
+        { biasKnob.get(), EditorLayout::biasKnob },
+        { compKnob.get(), EditorLayout::compKnob },
+        { crosstalkKnob.get(), EditorLayout::crosstalkKnob },
+        { lpfKnob.get(), EditorLayout::lpfKnob },
+        { hpfKnob.get(), EditorLayout::hpfKnob },
+        { inputGainKnob.get(), EditorLayout::inputGainKnob },
+        { outputGainKnob.get(), EditorLayout::outputGainKnob },
+        { &typeAButton, typeButtons[0] },
+        { &typeBButton, typeButtons[1] },
+        { &typeCButton, typeButtons[2] },
+        { &typeDButton, typeButtons[3] },
+        { &typeEButton, typeButtons[4] },
+        { &typeFButton, typeButtons[5] },
+        { &speedButton, EditorLayout::speedButton },
+        { &gainLockButton, EditorLayout::gainLockButton },
+        { &powerButton, EditorLayout::powerButton },
+        { &vuMeter, EditorLayout::vuMeter },
+        { &infoButton, EditorLayout::infoButton },
+    };
+
+    for (const auto& [child, place] : places)
+        applyPlace (*child, place, s);
+
+    infoLabel.setBounds (toWindowPixels (EditorLayout::infoLabel, s));
+    infoLabel.setFont (juce::Font (infoLabelHeight * s, juce::Font::plain));
+    applyPlace (bypassButton, EditorLayout::bypassButton, s);
+}
+
+void GuipluginAudioProcessorEditor::timerCallback()
+{
+    const auto bypassed = ! isOn (rawParameterValue (ParameterIds::powerPower));
+
+    if (bypassed != isBypassed)
+    {
+        isBypassed = bypassed;
+        repaint();
+    }
+}
+
+void GuipluginAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
+{
+    if (isBypassed)
+        if (auto* power = audioProcessor.getState().getParameter (ParameterIds::powerPower))
+            power->setValueNotifyingHost (1.0f);
+}
+
+//==============================================================================
+void GuipluginAudioProcessorEditor::saveUndoState() {}
+
+void GuipluginAudioProcessorEditor::toggleMainPower()
+{
+    if (auto* power = audioProcessor.getState().getParameter (ParameterIds::powerPower))
+        power->setValueNotifyingHost (power->getValue() >= 0.5f ? 0.0f : 1.0f);
+}
+
+float GuipluginAudioProcessorEditor::rawParameterValue (const char* parameterId) const
+{
+    if (auto* value = audioProcessor.getState().getRawParameterValue (parameterId))
+        return value->load();
+
+    return 0.0f;
 }

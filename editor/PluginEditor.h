@@ -1,24 +1,119 @@
 #pragma once
 
+#include "editor/ButtonLooks.h"
+#include "editor/HeartFavButton.h"
+#include "editor/IconButtons.h"
+#include "editor/KnobLookAndFeel.h"
+#include "editor/Meters.h"
+#include "editor/PopupLooks.h"
+#include "editor/PresetLookAndFeel.h"
+#include "editor/Retrotogglebutton.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
 
 class GuipluginAudioProcessor;
+class ModernPresetSelectorWrapper;
 
-// The plug-in window: 967 x 502 design units shown at 0.75 scale until the controls arrive.
-class GuipluginAudioProcessorEditor : public juce::AudioProcessorEditor
+// The plug-in's window: one fixed 967 x 502 design, scaled uniformly with the window. Every child
+// keeps its base rectangle and is shown through the window's scale transform. While the main
+// power is off a "BYPASSED" overlay covers everything; a press on the background turns it back on.
+class GuipluginAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
     explicit GuipluginAudioProcessorEditor (GuipluginAudioProcessor& owner);
     ~GuipluginAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+    void mouseDown (const juce::MouseEvent& e) override;
 
-    static constexpr int baseWidth = 967;
-    static constexpr int baseHeight = 502;
-    static constexpr double defaultScale = 0.75;
+    // Records the state before (or after) a user's change, for undo.
+    void saveUndoState();
+
+    bool isShowingBypassOverlay() const noexcept { return isBypassed; }
+
+    static constexpr int refreshRateHz = 30;
 
 private:
+    void createKnobs();
+    void setUpPresetBar();
+    void setUpSwitches();
+    void setUpOversamplingBox();
+    void createAttachments();
+    void setUpWindowSize();
+    void setUpInfoLine();
+    void setUpBypassButton();
+    void detachLooks();
+    void toggleMainPower();
+    float rawParameterValue (const char* parameterId) const;
+
     GuipluginAudioProcessor& audioProcessor;
+
+    juce::Image backgroundImage;
+    std::unique_ptr<ModernPresetSelectorWrapper> presetWrapper;
+    HeartFavButton heartButton;
+
+    CustomLookAndFeel biasLook;
+    CustomLookAndFeel2 compLook;
+    CustomLookAndFeel2b crosstalkLook;
+    CustomLookAndFeel2c lpfLook;
+    CustomLookAndFeel2d hpfLook;
+    CustomLookAndFeel3a inputLook;
+    CustomLookAndFeel3b outputLook;
+    PresetLookAndFeel presetLook;
+    LargeButtonLookAndFeel largeButtonLook;
+    PresetNavButtonLookAndFeel presetNavLook;
+    ABButtonLookAndFeel abLook;
+    BypassButtonLookAndFeel bypassLook;
+
+    juce::TextButton bypassButton { "BYPASS" };
+    bool isBypassed = false;
+
+    juce::TextButton savePresetButton { "+" };
+    juce::TextButton deletePresetButton { juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92")) }; // minus sign
+    juce::TextButton prevPresetButton { "<" };
+    juce::TextButton nextPresetButton { ">" };
+
+    Retrotogglebutton typeAButton { "typeA Button" }, typeBButton { "typeB Button" }, typeCButton { "typeC Button" },
+        typeDButton { "typeD Button" }, typeEButton { "typeE Button" }, typeFButton { "typeF Button" };
+    Retrotogglebutton gainLockButton { "gainlock Button" };
+    Retrotogglebutton speedButton { "speed Button" };
+    Retrotogglebutton powerButton { "poweR Button" };
+    juce::ComboBox oversamplingBox;
+
+    juce::TooltipWindow tooltipWindow { nullptr, 700 };
+    CustomLookAndFeelTT tooltipLook;
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+    std::array<std::unique_ptr<SliderAttachment>, 7> sliderAttachments;
+    std::array<std::unique_ptr<ButtonAttachment>, 9> buttonAttachments;
+    std::unique_ptr<ComboBoxAttachment> oversamplingAttachment;
+
+    std::unique_ptr<juce::Slider> biasKnob, compKnob, crosstalkKnob, lpfKnob, hpfKnob, inputGainKnob, outputGainKnob;
+
+    MeterComponent vuMeter;
+
+    juce::TextButton buttonA { "A" }, buttonB { "B" };
+    VXLogoButton logoButton;
+    TopBarMeter topBarMeter;
+    UndoIconButton undoButton;
+    RedoIconButton redoButton;
+
+    juce::Label infoLabel;
+    juce::TextButton infoButton;
+    bool tooltipsEnabled = true;
+    InfoButtonLookAndFeel infoButtonLook;
+    DarkAlertLookAndFeel alertLook;
+
+    juce::ApplicationProperties appProperties;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuipluginAudioProcessorEditor)
 };

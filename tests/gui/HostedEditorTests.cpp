@@ -1,0 +1,229 @@
+// The plug-in's window as a DAW shows it: the built VST3 and LV2 loaded through JUCE's hosting
+// classes, the editor opened as a real X window, operated with real X input, and read back from
+// the X server's pixels (the plug-in draws into its own child window).
+
+#include "BundleHost.h"
+#include "GuiTestSupport.h"
+#include "ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace gui;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+juce::File bundleFile (test::BundleFormat format)
+{
+    return juce::File (format == test::BundleFormat::VST3 ? TAVORIN_VST3_BUNDLE : TAVORIN_LV2_BUNDLE);
+}
+
+class HostedEditor : public ::testing::TestWithParam<test::BundleFormat>
+{
+protected:
+    void SetUp() override
+    {
+        removeEditorSettings();
+        plugin = test::loadBundle (GetParam(), bundleFile (GetParam()), sampleRate, blockSize);
+        ASSERT_NE (plugin, nullptr) << "the bundle did not load";
+        openEditor();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        settle (50);
+
+        if (plugin != nullptr)
+            plugin->releaseResources();
+    }
+
+    void openEditor()
+    {
+        editor.reset (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        showOnDesktop (*editor);
+        ASSERT_EQ (editor->getWidth(), 725); // the default size: no settings file
+        waitUntilDrawn();
+    }
+
+    // The plug-in's window appears some time after the host's. JUCE 7.0.5's LV2 host now and then
+    // leaves the window it embeds the plug-in's into at 1 x 1 pixels (a race in its two nested
+    // embeddings); a size change of the host's window brings it to its true size.
+    void waitUntilDrawn()
+    {
+        for (int attempt = 0; attempt < 60 && meanLuminance (wholeWindow()) < drawnLuminance; ++attempt)
+        {
+            if (attempt == 20)
+            {
+                const auto size = editor->getBounds();
+                editor->setSize (size.getWidth() + 1, size.getHeight());
+                settle (50);
+                editor->setBounds (size);
+            }
+
+            settle (50);
+        }
+
+        ASSERT_GE (meanLuminance (wholeWindow()), drawnLuminance) << "the plug-in's window shows nothing";
+    }
+
+    static constexpr double drawnLuminance = 60.0; // the panel is light; an empty window is black
+
+    // One block through the plug-in, then the message loop: LV2 reports the editor's changes to
+    // the host from its audio callback, and the editor shows the host's changes from its timers.
+    void syncWithHost()
+    {
+        auto buffer = test::makeSine (2, blockSize, sampleRate, 440.0f, 0.25f);
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi);
+        settle (120);
+    }
+
+    float hostValue (const char* name)
+    {
+        auto* parameter = test::findByName (*plugin, name);
+        EXPECT_NE (parameter, nullptr) << name;
+        return parameter != nullptr ? parameter->getValue() : -1.0f;
+    }
+
+    void setFromHost (const char* name, float value)
+    {
+        auto* parameter = test::findByName (*plugin, name);
+        ASSERT_NE (parameter, nullptr) << name;
+        parameter->setValueNotifyingHost (value);
+        syncWithHost();
+    }
+
+    juce::Image shown (EditorLayout::Place place) { return XSession::get().grab (areaOf (*editor, place)); }
+    juce::Image wholeWindow() { return XSession::get().grab (editor->getScreenBounds()); }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+std::string formatName (const ::testing::TestParamInfo<test::BundleFormat>& info)
+{
+    return test::formatName (info.param);
+}
+} // namespace
+
+TEST_P (HostedEditor, ClickingTypeCLightsItAndPutsOutTypeA)
+{
+    auto& x = XSession::get();
+    const auto unlitC = shown (EditorLayout::typeButtons[2]);
+    const auto litA = shown (EditorLayout::typeButtons[0]);
+
+    x.click (centreOf (*editor, EditorLayout::typeButtons[2]));
+    syncWithHost();
+
+    EXPECT_EQ (hostValue ("Type C"), 1.0f);
+    EXPECT_EQ (hostValue ("Type A"), 0.0f);
+    EXPECT_GT (meanLuminance (shown (EditorLayout::typeButtons[2])), meanLuminance (unlitC) + 5.0);
+    EXPECT_LT (meanLuminance (shown (EditorLayout::typeButtons[0])), meanLuminance (litA) - 5.0);
+}
+
+TEST_P (HostedEditor, DraggingAKnobUpRaisesItAndADoubleClickRestoresTheDefault)
+{
+    auto& x = XSession::get();
+    const auto knob = centreOf (*editor, EditorLayout::inputGainKnob);
+    const auto atDefault = shown (EditorLayout::inputGainKnob);
+    EXPECT_FLOAT_EQ (hostValue ("Input Gain Knob"), 0.5f);
+
+    x.drag (knob, knob - juce::Point<int> (0, 60));
+    syncWithHost();
+    EXPECT_GT (hostValue ("Input Gain Knob"), 0.55f);
+    EXPECT_GT (difference (shown (EditorLayout::inputGainKnob), atDefault), 1.0);
+
+    x.doubleClick (knob);
+    syncWithHost();
+    EXPECT_FLOAT_EQ (hostValue ("Input Gain Knob"), 0.5f);
+    EXPECT_LT (difference (shown (EditorLayout::inputGainKnob), atDefault), 0.5);
+}
+
+TEST_P (HostedEditor, ThePowerSwitchAndBypassShowTheOverlayAndAPressOnThePanelEndsIt)
+{
+    auto& x = XSession::get();
+    const auto lit = meanLuminance (wholeWindow());
+    const auto emptyPanel = onScreen (*editor, { 480.0f, 110.0f }); // above the VU meters, on the background
+
+    for (const auto& control : { EditorLayout::powerButton, EditorLayout::bypassButton })
+    {
+        x.click (centreOf (*editor, control));
+        syncWithHost();
+        EXPECT_EQ (hostValue ("Main Power"), 0.0f);
+        EXPECT_LT (meanLuminance (wholeWindow()), 0.35 * lit);
+
+        x.click (emptyPanel);
+        syncWithHost();
+        EXPECT_EQ (hostValue ("Main Power"), 1.0f);
+        EXPECT_NEAR (meanLuminance (wholeWindow()), lit, 3.0);
+    }
+}
+
+TEST_P (HostedEditor, HostAutomationMovesTheKnobAndSwitchPictures)
+{
+    const auto knobBefore = shown (EditorLayout::lpfKnob);
+    const auto speedBefore = shown (EditorLayout::speedButton);
+
+    setFromHost ("Low Pass Knob", 0.3f);
+    setFromHost ("Speed", 0.0f);
+    EXPECT_GT (difference (shown (EditorLayout::lpfKnob), knobBefore), 1.0);
+    EXPECT_GT (difference (shown (EditorLayout::speedButton), speedBefore), 1.0);
+
+    setFromHost ("Low Pass Knob", 1.0f);
+    setFromHost ("Speed", 1.0f);
+    EXPECT_LT (difference (shown (EditorLayout::lpfKnob), knobBefore), 0.5);
+    EXPECT_LT (difference (shown (EditorLayout::speedButton), speedBefore), 0.5);
+}
+
+TEST_P (HostedEditor, AHundredEditorsOpenAndCloseWhileAudioRuns)
+{
+    editor.reset();
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        auto buffer = test::makeSine (2, blockSize, sampleRate, 440.0f, 0.5f);
+        juce::MidiBuffer midi;
+
+        while (running)
+        {
+            plugin->processBlock (buffer, midi);
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    for (int i = 0; i < 100; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+        ASSERT_NE (window, nullptr) << i;
+        window->setTopLeftPosition (windowOrigin);
+        window->addToDesktop (0);
+        window->setVisible (true);
+        settle (20);
+
+        // JUCE 7.0.5's X embedding (the host's side) posts calls that do not check whether their
+        // window still exists: let them run before the window goes.
+        window->setVisible (false);
+        drainMessages();
+    }
+
+    running = false;
+    audio.join();
+    EXPECT_GT (blocks.load(), 100);
+
+    // Still alive and working after all that.
+    openEditor();
+    EXPECT_GT (meanLuminance (wholeWindow()), 30.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Bundles, HostedEditor, ::testing::Values (test::BundleFormat::VST3, test::BundleFormat::LV2),
+                          formatName);

@@ -1,0 +1,44 @@
+#pragma once
+
+// Real X input and real pixels for the window tests: pointer moves and button presses sent through
+// XTest (as a user's mouse would deliver them), and screen areas read back from the X server.
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+
+namespace gui
+{
+class XSession
+{
+public:
+    // Opens the display named by DISPLAY for the whole run.
+    XSession();
+    ~XSession();
+
+    bool isOpen() const noexcept;
+
+    void moveTo (juce::Point<int> screenPosition);
+    void press (int button = 1);
+    void release (int button = 1);
+    void click (juce::Point<int> screenPosition);
+    void doubleClick (juce::Point<int> screenPosition);
+    // Press at `from`, move to `to` in small steps (the message loop runs between them), release.
+    void drag (juce::Point<int> from, juce::Point<int> to, int steps = 20);
+
+    // The pixels the X server shows in that screen area.
+    juce::Image grab (juce::Rectangle<int> screenArea);
+
+    // The session of the running test binary.
+    static XSession& get();
+
+private:
+    void flush();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+// Runs the JUCE message loop for a while (outside any callback): input and repaints are handled.
+void settle (int milliseconds = 60);
+} // namespace gui
