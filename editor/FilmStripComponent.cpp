@@ -1,5 +1,7 @@
 #include "editor/FilmStripComponent.h"
 
+#include "editor/ScaledPictures.h"
+
 FilmStripComponent::FilmStripComponent (std::atomic<float>& levelToShow, float drawingOpacity)
     : value (levelToShow), opacity (drawingOpacity)
 {
@@ -10,6 +12,9 @@ void FilmStripComponent::setFilmstrip (juce::Image strip, size_t frames)
     jassert (frames > 0);
     filmstrip = std::move (strip);
     numFrames = frames;
+    screenFrames.clear();
+    // An opaque strip at full opacity hides what lies behind it.
+    setOpaque (filmstrip.isValid() && ! filmstrip.hasAlphaChannel() && opacity >= 1.0f);
     startTimerHz (refreshRateHz);
 }
 
@@ -24,15 +29,46 @@ void FilmStripComponent::paint (juce::Graphics& g)
     if (! filmstrip.isValid() || numFrames == 0)
         return;
 
-    const auto frameHeight = filmstrip.getHeight() / (int) numFrames;
     const auto frame = frameForLevel (value.load(), numFrames);
+    const auto pixels = ScaledPictures::pixelScale (g);
+    shownFrame = frame;
 
     g.setOpacity (opacity);
-    g.drawImage (filmstrip, 0, 0, getWidth(), getHeight(), 0, frame * frameHeight, filmstrip.getWidth(), frameHeight,
-                 false);
+    // Shifted by less than a pixel onto the screen's grid, so the frame is copied, not resampled.
+    ScaledPictures::drawRendered (g, frameAtScreenSize (frame, pixels), -subPixelOffset() / pixels, pixels);
+}
+
+const juce::Image& FilmStripComponent::frameAtScreenSize (int frame, float pixelScale)
+{
+    const juce::Point<int> size { juce::roundToInt ((float) getWidth() * pixelScale),
+                                  juce::roundToInt ((float) getHeight() * pixelScale) };
+
+    if (size != screenFrameSize)
+    {
+        screenFrames.clear();
+        screenFrameSize = size;
+    }
+
+    auto& picture = screenFrames[frame];
+
+    if (! picture.isValid())
+    {
+        const auto frameHeight = filmstrip.getHeight() / (int) numFrames;
+        picture = ScaledPictures::render (filmstrip, { 0, frame * frameHeight, filmstrip.getWidth(), frameHeight }, size);
+    }
+
+    return picture;
+}
+
+juce::Point<float> FilmStripComponent::subPixelOffset() const
+{
+    const auto* top = getTopLevelComponent();
+    const auto corner = top->getLocalPoint (this, juce::Point<float>()) * top->getDesktopScaleFactor();
+    return corner - corner.roundToInt().toFloat();
 }
 
 void FilmStripComponent::timerCallback()
 {
-    repaint();
+    if (numFrames > 0 && frameForLevel (value.load(), numFrames) != shownFrame)
+        repaint();
 }

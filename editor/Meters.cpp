@@ -35,6 +35,17 @@ void MeterComponent::resized()
     vuRight.setBounds (0, vuHeight + vuGap, vuWidth, vuHeight);
 }
 
+juce::RectangleList<int> MeterComponent::getOpaqueArea() const
+{
+    juce::RectangleList<int> area;
+
+    for (const auto* strip : { &vuLeft, &vuRight })
+        if (strip->isOpaque())
+            area.add (strip->getBounds());
+
+    return area;
+}
+
 //==============================================================================
 TopBarMeter::TopBarMeter (GuipluginAudioProcessor& owner) : processor (owner)
 {
@@ -87,11 +98,14 @@ void TopBarMeter::timerCallback()
     followBar (displayRight, rmsRight);
     followPeak (peakHoldLeft, holdCountLeft, peakLeft);
     followPeak (peakHoldRight, holdCountRight, peakRight);
-    repaint();
+
+    if (drawn != std::array<float, 4> { displayLeft, displayRight, peakHoldLeft, peakHoldRight })
+        repaint();
 }
 
 void TopBarMeter::paint (juce::Graphics& g)
 {
+    drawn = { displayLeft, displayRight, peakHoldLeft, peakHoldRight };
     const auto bounds = getLocalBounds().toFloat();
     const auto innerWidth = juce::jmax (0.0f, bounds.getWidth() - 2.0f);
     const auto innerHeight = juce::jmax (0.0f, bounds.getHeight() - 2.0f);

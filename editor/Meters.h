@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 // The pair of needle VU meters: the upper one shows the left channel's RMS, the lower one the
 // right's, linear in amplitude (the printed scale is artwork).
 class MeterComponent : public juce::Component
@@ -13,6 +15,10 @@ public:
     MeterComponent (GuipluginAudioProcessor::Level& left, GuipluginAudioProcessor::Level& right);
 
     void resized() override;
+
+    // The area the two meter pictures cover completely (their frames are opaque): what lies
+    // behind it never shows, so the window need not paint it again 30 times a second.
+    juce::RectangleList<int> getOpaqueArea() const;
 
     static constexpr int numFrames = 76;
 
@@ -24,7 +30,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterComponent)
 };
 
-// The top bar's two level bars (RMS, -48 to 0 dB) with peak-hold markers, ticking at 30 Hz.
+// The top bar's two level bars (RMS, -48 to 0 dB) with peak-hold markers, ticking at 30 Hz and
+// repainting when a bar or a marker has moved.
 class TopBarMeter : public juce::Component, public juce::Timer
 {
 public:
@@ -53,6 +60,7 @@ private:
     void paintChannel (juce::Graphics& g, float x0, float y, float width, float bar, float peak) const;
 
     GuipluginAudioProcessor& processor;
+    std::array<float, 4> drawn {}; // the bars and markers the last paint showed
     float displayLeft = 0.0f, displayRight = 0.0f;
     float peakHoldLeft = 0.0f, peakHoldRight = 0.0f;
     int holdCountLeft = 0, holdCountRight = 0;

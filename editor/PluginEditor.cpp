@@ -3,6 +3,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/EditorSettings.h"
 #include "editor/EmbeddedResources.h"
+#include "editor/ScaledPictures.h"
 #include "plugin/ParameterIds.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/ModernPresetSelectorWrapper.h"
@@ -268,15 +269,45 @@ void GuipluginAudioProcessorEditor::paint (juce::Graphics& g)
     const auto s = EditorLayout::scaleForWidth (getWidth());
     const auto top = (int) ((float) EditorLayout::topBarHeight * s);
 
+    excludeOpaqueChildren (g);
     g.fillAll (juce::Colours::black);
 
-    g.setFont (juce::Font (captionHeight * s, juce::Font::plain).withExtraKerningFactor (captionKerning));
-    g.setColour (juce::Colours::white.withAlpha (0.7f));
-    g.drawText ("OVX", EditorLayout::toWindowPixels (EditorLayout::oversamplingCaption, s), juce::Justification::centred,
-                true);
+    if (const auto caption = EditorLayout::toWindowPixels (EditorLayout::oversamplingCaption, s); g.clipRegionIntersects (caption))
+    {
+        g.setFont (juce::Font (captionHeight * s, juce::Font::plain).withExtraKerningFactor (captionKerning));
+        g.setColour (juce::Colours::white.withAlpha (0.7f));
+        g.drawText ("OVX", caption, juce::Justification::centred, true);
+    }
 
     g.setOpacity (1.0f);
-    g.drawImage (backgroundImage, 0, top, getWidth(), getHeight() - top, 0, 0, backgroundWidth, backgroundHeight, false);
+
+    if (! backgroundImage.isValid())
+        return;
+
+    const auto pixels = ScaledPictures::pixelScale (g);
+    const juce::Point<int> size { juce::roundToInt ((float) getWidth() * pixels),
+                                  juce::roundToInt ((float) (getHeight() - top) * pixels) };
+
+    if (scaledBackground.getBounds().getBottomRight() != size)
+        scaledBackground = ScaledPictures::render (backgroundImage, { backgroundWidth, backgroundHeight }, size);
+
+    ScaledPictures::drawRendered (g, scaledBackground, { 0.0f, (float) top }, pixels);
+}
+
+// JUCE leaves scaled children out of this test itself: without it every meter tick would paint
+// the panel behind the meters again.
+void GuipluginAudioProcessorEditor::excludeOpaqueChildren (juce::Graphics& g) const
+{
+    for (const auto& area : vuMeter.getOpaqueArea())
+    {
+        const auto shown = getLocalArea (&vuMeter, area.toFloat());
+        // Whole pixels inside the picture only: its rim may fall between pixels.
+        const auto inside = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (shown.getX()) + 1,
+                                                                      (int) std::ceil (shown.getY()) + 1,
+                                                                      (int) std::floor (shown.getRight()) - 1,
+                                                                      (int) std::floor (shown.getBottom()) - 1);
+        g.excludeClipRegion (inside);
+    }
 }
 
 void GuipluginAudioProcessorEditor::paintOverChildren (juce::Graphics& g)

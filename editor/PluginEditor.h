@@ -50,12 +50,14 @@ private:
     void setUpInfoLine();
     void setUpBypassButton();
     void detachLooks();
+    void excludeOpaqueChildren (juce::Graphics& g) const;
     void toggleMainPower();
     float rawParameterValue (const char* parameterId) const;
 
     GuipluginAudioProcessor& audioProcessor;
 
     juce::Image backgroundImage;
+    juce::Image scaledBackground; // the background at its size on screen, made again when that changes
     std::unique_ptr<ModernPresetSelectorWrapper> presetWrapper;
     HeartFavButton heartButton;
 

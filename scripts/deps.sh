@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config juce-modules-source libfftw3-dev
           libgtest-dev libbenchmark-dev fonts-manrope)
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(xvfb xauth fonts-dejavu-core)
+    packages+=(xvfb xauth fonts-dejavu-core libxtst-dev)
 fi
 
 missing=()
