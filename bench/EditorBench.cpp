@@ -49,6 +49,31 @@ void setMeters (GuipluginAudioProcessor& processor, float level)
     }
 }
 
+// Opening the window: with the pictures still decoded from an earlier window (warm), and with
+// every picture decoded again (cold, the first window of a session).
+void openWindow (benchmark::State& state)
+{
+    GuipluginAudioProcessor processor;
+    const auto cold = state.range (0) != 0;
+    openEditor (processor, 100); // the pictures decoded once
+
+    for (auto _ : state)
+    {
+        if (cold)
+        {
+            state.PauseTiming();
+            juce::ImageCache::releaseUnusedImages();
+            state.ResumeTiming();
+        }
+
+        auto editor = openEditor (processor, 100);
+        benchmark::DoNotOptimize (editor.get());
+        state.PauseTiming();
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+
 void fullPaint (benchmark::State& state)
 {
     GuipluginAudioProcessor processor;
@@ -176,6 +201,7 @@ void openWindowWithAudio (benchmark::State& state)
 }
 } // namespace
 
+BENCHMARK (openWindow)->Arg (0)->Arg (1)->ArgName ("cold")->Iterations (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (fullPaint)->Arg (75)->Arg (100)->Arg (150)->ArgName ("scale")->Unit (benchmark::kMillisecond);
 BENCHMARK (meterFrame)->Arg (75)->Arg (100)->Arg (150)->ArgName ("scale")->Unit (benchmark::kMicrosecond);
 BENCHMARK (openWindowWithAudio)->ArgsProduct ({ { 75, 100, 150 }, { 0, 1 } })->ArgNames ({ "scale", "moving" })
