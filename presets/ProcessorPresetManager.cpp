@@ -178,10 +178,25 @@ void ProcessorPresetManager::savePresetInternal (juce::File file)
         previous.restore (state, currentPresetId, presetModifiedId);
 }
 
+namespace
+{
+constexpr const char* presetLineEnding = "\r\n";
+}
+
 bool ProcessorPresetManager::writePresetFile (const juce::ValueTree& state, const juce::File& file)
 {
     const auto xml = state.createXml();
-    return xml != nullptr && file.replaceWithText (xml->toString(), false, false, "\r\n");
+    return xml != nullptr && file.replaceWithText (xml->toString(), false, false, presetLineEnding);
+}
+
+juce::MemoryBlock ProcessorPresetManager::presetFileBytes (const juce::ValueTree& state)
+{
+    juce::MemoryOutputStream stream;
+
+    if (const auto xml = state.createXml())
+        stream.writeText (xml->toString(), false, false, presetLineEnding);
+
+    return stream.getMemoryBlock();
 }
 
 juce::ValueTree ProcessorPresetManager::parsePresetXml (const juce::MemoryBlock& bytes)

@@ -48,6 +48,8 @@ public:
     // Writes `state` to `file` as a preset, replacing it: the XML text, UTF-8 without a byte-order
     // mark, every line ending in CR LF. False when nothing could be written.
     static bool writePresetFile (const juce::ValueTree& state, const juce::File& file);
+    // The bytes writePresetFile puts into the file (empty when the tree gives no XML).
+    static juce::MemoryBlock presetFileBytes (const juce::ValueTree& state);
 
     // A factory preset as the state this store would save for it: every parameter at the preset's
     // value as the parameter itself holds it, the preset's name as the current name, not modified.

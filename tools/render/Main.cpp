@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "InterruptCleanup.h"
 #include "Measurement.h"
+#include "PresetFile.h"
 #include "ProcessorSettings.h"
 #include "ProgressBar.h"
 #include "Renderer.h"
@@ -153,7 +154,7 @@ int main (int argc, char* argv[])
             case CommandLine::Mode::render: return runRender (line.render);
             case CommandLine::Mode::analyze: return runAnalysis (line.analysis);
             case CommandLine::Mode::measure: return runMeasure (line.measure);
-            case CommandLine::Mode::listPresets: return ExitCode::success;
+            case CommandLine::Mode::listPresets: print (listPresets()); return ExitCode::success;
         }
     }
     catch (const ToolError& error)
