@@ -36,15 +36,18 @@ std::unique_ptr<juce::AudioParameterBool> makeBool (const char* id, const char* 
 } // namespace
 
 //==============================================================================
-GuipluginAudioProcessor::GuipluginAudioProcessor() : GuipluginAudioProcessor (getPresetRootDirectory()) {}
+GuipluginAudioProcessor::GuipluginAudioProcessor()
+    : GuipluginAudioProcessor (getPresetRootDirectory(), FactoryPresetInstall::onFirstStart)
+{
+}
 
-GuipluginAudioProcessor::GuipluginAudioProcessor (const juce::File& presetRoot)
+GuipluginAudioProcessor::GuipluginAudioProcessor (const juce::File& presetRoot, FactoryPresetInstall factoryPresets)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     treeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, nullptr, stateType, generateLayout());
-    presetManager = std::make_unique<ProcessorPresetManager> (*this, *treeState, presetRoot, ".tvx");
+    presetManager = std::make_unique<ProcessorPresetManager> (*this, *treeState, presetRoot, ".tvx", factoryPresets);
 }
 
 GuipluginAudioProcessor::~GuipluginAudioProcessor() = default;

@@ -10,6 +10,7 @@
 #include "dsp/TapeCompressor.h"
 #include "dsp/TapeProcessor.h"
 #include "dsp/TapeType.h"
+#include "presets/FactoryPresetInstaller.h"
 
 #include <array>
 #include <atomic>
@@ -29,10 +30,12 @@ public:
         std::atomic<float> rms { 0.0f };
     };
 
+    // Keeps its presets in the user's preset folder, where the factory presets come at first start.
     GuipluginAudioProcessor();
     // Keeps its presets under `presetRoot` instead of the user's preset folder: a tool that must
-    // never write into that folder gives the store a throwaway one.
-    explicit GuipluginAudioProcessor (const juce::File& presetRoot);
+    // never write into that folder gives the store a throwaway one (without factory presets).
+    explicit GuipluginAudioProcessor (const juce::File& presetRoot,
+                                      FactoryPresetInstall factoryPresets = FactoryPresetInstall::never);
     ~GuipluginAudioProcessor() override;
 
     juce::AudioProcessorValueTreeState::ParameterLayout generateLayout() const;

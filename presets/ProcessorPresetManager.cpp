@@ -62,7 +62,8 @@ struct PresetIdentity
 
 ProcessorPresetManager::ProcessorPresetManager (juce::AudioProcessor& processorToUse,
                                                 juce::AudioProcessorValueTreeState& state,
-                                                const juce::File& directory, const juce::String& extension)
+                                                const juce::File& directory, const juce::String& extension,
+                                                FactoryPresetInstall factoryPresets)
     : processor (processorToUse),
       valueTreeState (state),
       presetModifiedId ("Preset_Has_Been_Modified"),
@@ -80,9 +81,53 @@ ProcessorPresetManager::ProcessorPresetManager (juce::AudioProcessor& processorT
     favoritesManager = std::make_unique<FavoritesManager> (presetDirectory);
 
     checkAndGenDefault();
+
+    if (factoryPresets == FactoryPresetInstall::onFirstStart)
+        scheduleFactoryPresets();
 }
 
-ProcessorPresetManager::~ProcessorPresetManager() = default;
+ProcessorPresetManager::~ProcessorPresetManager()
+{
+    if (factoryInstallCancelled != nullptr)
+        factoryInstallCancelled->store (true);
+}
+
+void ProcessorPresetManager::scheduleFactoryPresets()
+{
+    // Nearly every start ends here, after reading one small file.
+    if (FactoryPresetInstaller::isUpToDate (presetDirectory, FactoryPresets::currentSet))
+        return;
+
+    std::vector<FactoryPresetInstaller::Entry> entries;
+
+    for (const auto& preset : FactoryPresets::all())
+        if (preset.sinceSet <= FactoryPresets::currentSet)
+            entries.push_back ({ FactoryPresets::relativePath (preset, presetExtension), factoryPresetState (preset) });
+
+    factoryInstallCancelled = FactoryPresetInstaller::installLater (
+        std::make_shared<const FactoryPresetInstaller> (presetDirectory, FactoryPresets::currentSet, std::move (entries)));
+}
+
+juce::ValueTree ProcessorPresetManager::factoryPresetState (const FactoryPresets::Preset& preset)
+{
+    static const juce::Identifier idProperty ("id"), valueProperty ("value");
+
+    auto state = valueTreeState.copyState();
+    state.setProperty (currentPresetId, juce::String (preset.name), nullptr);
+    state.setProperty (presetModifiedId, false, nullptr);
+
+    for (const auto& [id, value] : FactoryPresets::parameterValues (preset))
+    {
+        auto* parameter = valueTreeState.getParameter (id);
+        auto entry = state.getChildWithProperty (idProperty, id);
+
+        // The value as the parameter would hold it after a load, snapped to its interval.
+        if (parameter != nullptr && entry.isValid())
+            entry.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->convertTo0to1 (value)), nullptr);
+    }
+
+    return state;
+}
 
 void ProcessorPresetManager::setFileChooser (FileChooserFunction chooser)
 {
@@ -128,11 +173,30 @@ void ProcessorPresetManager::savePresetInternal (juce::File file)
 
     // copyState brings the tree up to date with the parameters first; the bare tree lags behind
     // them until a message-thread timer flushes it, and the file would miss the latest changes.
-    const auto xml = valueTreeState.copyState().createXml();
-
     // The state must not name a preset that was never written.
-    if (xml == nullptr || ! file.replaceWithText (xml->toString(), false, false, "\r\n"))
+    if (! writePresetFile (valueTreeState.copyState(), file))
         previous.restore (state, currentPresetId, presetModifiedId);
+}
+
+namespace
+{
+constexpr const char* presetLineEnding = "\r\n";
+}
+
+bool ProcessorPresetManager::writePresetFile (const juce::ValueTree& state, const juce::File& file)
+{
+    const auto xml = state.createXml();
+    return xml != nullptr && file.replaceWithText (xml->toString(), false, false, presetLineEnding);
+}
+
+juce::MemoryBlock ProcessorPresetManager::presetFileBytes (const juce::ValueTree& state)
+{
+    juce::MemoryOutputStream stream;
+
+    if (const auto xml = state.createXml())
+        stream.writeText (xml->toString(), false, false, presetLineEnding);
+
+    return stream.getMemoryBlock();
 }
 
 juce::ValueTree ProcessorPresetManager::parsePresetXml (const juce::MemoryBlock& bytes)

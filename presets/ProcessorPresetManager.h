@@ -1,15 +1,19 @@
 #pragma once
 
+#include "presets/FactoryPresetInstaller.h"
+#include "presets/FactoryPresets.h"
 #include "presets/FavoritesManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 // Turns the processor's whole state tree into a preset file and back, keeps the current preset's
-// name and modified flag on that tree, and writes the default preset at first run. It knows nothing
-// about categories or menus: the preset library decides which file to save or load.
+// name and modified flag on that tree, and writes the default preset at first run; in the user's
+// folder it also brings in the factory presets (FactoryPresetInstaller). It knows nothing about
+// categories or menus: the preset library decides which file to save or load.
 //
 // Preset files are the state tree as XML text (UTF-8, CR LF line endings); a file holding the
 // processor's binary state blob is accepted on load as well.
@@ -22,7 +26,8 @@ public:
                                                           const juce::String& wildcard)>;
 
     ProcessorPresetManager (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& valueTreeState,
-                            const juce::File& presetDirectory, const juce::String& presetExtension);
+                            const juce::File& presetDirectory, const juce::String& presetExtension,
+                            FactoryPresetInstall factoryPresets = FactoryPresetInstall::never);
     ~ProcessorPresetManager();
 
     // Writes the current state to `file` and makes it the current preset. A failed write leaves the
@@ -39,6 +44,16 @@ public:
     // The load's work once the file is read: preset XML text replaces the state tree, other bytes
     // go to the processor as a binary state blob (which it takes only when complete and valid).
     void applyPresetData (const juce::MemoryBlock& bytes);
+
+    // Writes `state` to `file` as a preset, replacing it: the XML text, UTF-8 without a byte-order
+    // mark, every line ending in CR LF. False when nothing could be written.
+    static bool writePresetFile (const juce::ValueTree& state, const juce::File& file);
+    // The bytes writePresetFile puts into the file (empty when the tree gives no XML).
+    static juce::MemoryBlock presetFileBytes (const juce::ValueTree& state);
+
+    // A factory preset as the state this store would save for it: every parameter at the preset's
+    // value as the parameter itself holds it, the preset's name as the current name, not modified.
+    juce::ValueTree factoryPresetState (const FactoryPresets::Preset& preset);
 
     // The tree that preset XML text holds, or an invalid tree when the bytes are not such text
     // (too large, not XML, or beyond the parser's limits below). Its type is not checked.
@@ -69,6 +84,9 @@ public:
     static constexpr int maxPresetXmlTags = 1024;
 
 private:
+    // Schedules the factory presets that the preset folder lacks, unless its record says they came.
+    void scheduleFactoryPresets();
+
     // Gives every parameter whose entry a loaded preset lacked its entry back, at its present value.
     void reconnectMissingParameters();
 
@@ -80,6 +98,7 @@ private:
     const juce::String presetExtension;
     std::unique_ptr<FavoritesManager> favoritesManager;
     FileChooserFunction chooseFile;
+    std::shared_ptr<std::atomic<bool>> factoryInstallCancelled; // set when the store goes first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessorPresetManager)
 };

@@ -1,16 +1,10 @@
-// tavorin-demo OUT.wav
-// A short piece of music-like material made in code, for hearing the tape machines without a
-// recording at hand: eight seconds at 120 bpm, 48 kHz stereo, 24-bit: a four-chord electric piano,
-// a bass line, kick, snare and hi-hats, peaking at -6 dBFS. The same file every time.
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "DemoSong.h"
 
 #include <cmath>
-#include <cstdio>
+#include <vector>
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
 constexpr double beatsPerMinute = 120.0;
 constexpr int numBars = 4;
 constexpr int beatsPerBar = 4;
@@ -32,10 +26,10 @@ void addPanned (juce::AudioBuffer<float>& mix, const std::vector<float>& voice, 
             mix.addSample (channel, start + static_cast<int> (i), gains[channel] * voice[i]);
 }
 
-int sampleAt (double beats) { return static_cast<int> (std::lround (beats * secondsPerBeat() * sampleRate)); }
+int sampleAt (double sampleRate, double beats) { return static_cast<int> (std::lround (beats * secondsPerBeat() * sampleRate)); }
 
 // A struck tone: a few decaying harmonics, brighter at the attack, like an electric piano.
-std::vector<float> pianoNote (double hz, double seconds, double level)
+std::vector<float> pianoNote (double sampleRate, double hz, double seconds, double level)
 {
     std::vector<float> voice (static_cast<size_t> (seconds * sampleRate));
 
@@ -55,7 +49,7 @@ std::vector<float> pianoNote (double hz, double seconds, double level)
 }
 
 // A round bass: a sine with a little of its second and third harmonics, plucked.
-std::vector<float> bassNote (double hz, double seconds, double level)
+std::vector<float> bassNote (double sampleRate, double hz, double seconds, double level)
 {
     std::vector<float> voice (static_cast<size_t> (seconds * sampleRate));
 
@@ -71,7 +65,7 @@ std::vector<float> bassNote (double hz, double seconds, double level)
     return voice;
 }
 
-std::vector<float> kick (double level)
+std::vector<float> kick (double sampleRate, double level)
 {
     std::vector<float> voice (static_cast<size_t> (0.35 * sampleRate));
     auto phase = 0.0;
@@ -87,7 +81,7 @@ std::vector<float> kick (double level)
 }
 
 // Noise shaped by a one-pole high-pass (`brightness` 0 to 1), with a decay, and an optional tone.
-std::vector<float> noiseHit (juce::Random& random, double seconds, double decay, double brightness, double toneHz,
+std::vector<float> noiseHit (double sampleRate, juce::Random& random, double seconds, double decay, double brightness, double toneHz,
                              double level)
 {
     std::vector<float> voice (static_cast<size_t> (seconds * sampleRate));
@@ -106,9 +100,11 @@ std::vector<float> noiseHit (juce::Random& random, double seconds, double decay,
     return voice;
 }
 
-juce::AudioBuffer<float> makeSong()
+} // namespace
+
+juce::AudioBuffer<float> makeDemoSong (double sampleRate)
 {
-    const auto length = sampleAt (numBars * beatsPerBar) + static_cast<int> (0.5 * sampleRate);
+    const auto length = sampleAt (sampleRate, numBars * beatsPerBar) + static_cast<int> (0.5 * sampleRate);
     juce::AudioBuffer<float> mix (2, length);
     mix.clear();
     juce::Random random (20240611); // the same noise on every run
@@ -124,7 +120,7 @@ juce::AudioBuffer<float> makeSong()
         // The chord struck on beats 1 and 3, its notes spread across the stereo field.
         for (const auto beat : { 0.0, 2.0 })
             for (auto note = 0; note < 4; ++note)
-                addPanned (mix, pianoNote (hzOf (chords[bar][note]), 1.9, 0.09), sampleAt (barStart + beat + 0.01 * note),
+                addPanned (mix, pianoNote (sampleRate, hzOf (chords[bar][note]), 1.9, 0.09), sampleAt (sampleRate, barStart + beat + 0.01 * note),
                            -0.5 + note / 3.0);
 
         // Bass: root on 1, again on the "and" of 2, the fifth on 3, root on 4.
@@ -132,64 +128,20 @@ juce::AudioBuffer<float> makeSong()
         const int bassOffsets[] = { 0, 0, 7, 12 };
 
         for (auto hit = 0; hit < 4; ++hit)
-            addPanned (mix, bassNote (hzOf (bassNotes[bar] + bassOffsets[hit]), 0.45, 0.32), sampleAt (barStart + bassBeats[hit]), 0.0);
+            addPanned (mix, bassNote (sampleRate, hzOf (bassNotes[bar] + bassOffsets[hit]), 0.45, 0.32), sampleAt (sampleRate, barStart + bassBeats[hit]), 0.0);
 
         for (const auto beat : { 0.0, 2.0, 2.5 })
-            addPanned (mix, kick (0.55), sampleAt (barStart + beat), 0.0);
+            addPanned (mix, kick (sampleRate, 0.55), sampleAt (sampleRate, barStart + beat), 0.0);
 
         for (const auto beat : { 1.0, 3.0 })
-            addPanned (mix, noiseHit (random, 0.2, 24.0, 0.6, 190.0, 0.24), sampleAt (barStart + beat), 0.1);
+            addPanned (mix, noiseHit (sampleRate, random, 0.2, 24.0, 0.6, 190.0, 0.24), sampleAt (sampleRate, barStart + beat), 0.1);
 
         for (auto eighth = 0; eighth < 2 * beatsPerBar; ++eighth)
-            addPanned (mix, noiseHit (random, 0.08, eighth % 2 == 0 ? 60.0 : 90.0, 0.95, 0.0, eighth % 2 == 0 ? 0.16 : 0.1),
-                       sampleAt (barStart + 0.5 * eighth), 0.4);
+            addPanned (mix, noiseHit (sampleRate, random, 0.08, eighth % 2 == 0 ? 60.0 : 90.0, 0.95, 0.0, eighth % 2 == 0 ? 0.16 : 0.1),
+                       sampleAt (sampleRate, barStart + 0.5 * eighth), 0.4);
     }
 
     const auto peak = mix.getMagnitude (0, length);
     mix.applyGain (static_cast<float> (std::pow (10.0, peakDbfs / 20.0)) / peak);
     return mix;
-}
-
-bool writeWav (const juce::AudioBuffer<float>& audio, const juce::File& file)
-{
-    juce::TemporaryFile temporary (file);
-    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
-
-    if (stream->failedToOpen())
-        return false;
-
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, 2, 24, {}, 0));
-
-    if (writer == nullptr)
-        return false;
-
-    stream.release(); // the writer owns it now
-
-    if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
-        return false;
-
-    writer.reset();
-    return temporary.overwriteTargetFileWithTemporary();
-}
-} // namespace
-
-int main (int argc, char* argv[])
-{
-    if (argc != 2 || juce::String (argv[1]).startsWith ("-"))
-    {
-        std::fprintf (stderr, "usage: tavorin-demo OUT.wav   (eight seconds of generated music, 48 kHz stereo)\n");
-        return 2;
-    }
-
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
-
-    if (! writeWav (makeSong(), file))
-    {
-        std::fprintf (stderr, "tavorin-demo: cannot write %s\n", file.getFullPathName().toRawUTF8());
-        return 1;
-    }
-
-    std::printf ("Wrote %s\n", file.getFullPathName().toRawUTF8());
-    return 0;
 }

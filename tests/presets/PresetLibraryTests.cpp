@@ -5,15 +5,6 @@
 
 #include "ProcessorHarness.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#if JUCE_LINUX
- #include <linux/fs.h>
- #include <sys/ioctl.h>
-#endif
-
 using namespace presettest;
 
 namespace
@@ -104,63 +95,6 @@ const FolderExample folderExamples[] = {
       "Default[Default@0] | User[u1@1] | Alpha[a1@3] | Zed[z1@4]" },
 };
 
-// Makes a folder's entries undeletable for the test's lifetime: by permissions, or for root by
-// the immutable flag where the file system has one.
-class UndeletableFolder
-{
-public:
-    explicit UndeletableFolder (const juce::File& folderToLock) : folder (folderToLock)
-    {
-        const auto probe = folder.getChildFile ("probe.txt");
-        probe.create();
-
-        chmod (path(), 0555);
-        locked = probe.existsAsFile() && ! probe.deleteFile();
-
-       #if JUCE_LINUX
-        if (! locked)
-        {
-            chmod (path(), 0755);
-            probe.create();
-            immutable = setImmutable (true);
-            locked = immutable && ! probe.deleteFile();
-        }
-       #endif
-    }
-
-    ~UndeletableFolder()
-    {
-       #if JUCE_LINUX
-        if (immutable)
-            setImmutable (false);
-       #endif
-        chmod (path(), 0755);
-    }
-
-    bool isLocked() const noexcept { return locked; }
-
-private:
-    const char* path() const { return folder.getFullPathName().toRawUTF8(); }
-
-   #if JUCE_LINUX
-    bool setImmutable (bool on)
-    {
-        const auto fd = open (path(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return false;
-
-        int flags = 0;
-        auto ok = ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ok && ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0;
-        close (fd);
-        return ok;
-    }
-   #endif
-
-    juce::File folder;
-    bool locked = false, immutable = false;
-};
 } // namespace
 
 TEST_F (PresetLibrary, FlatListAndCategoriesOfTheExampleFolders)

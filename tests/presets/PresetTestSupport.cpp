@@ -5,6 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if JUCE_LINUX
+ #include <linux/fs.h>
+ #include <sys/ioctl.h>
+#endif
+
 namespace presettest
 {
 namespace
@@ -111,10 +120,55 @@ std::vector<juce::String> relativePaths (const std::vector<juce::File>& files, c
 }
 
 //==============================================================================
+UndeletableFolder::UndeletableFolder (const juce::File& folderToLock) : folder (folderToLock)
+{
+    const auto probe = folder.getChildFile ("probe.txt");
+    probe.create();
+
+    chmod (path(), 0555);
+    locked = probe.existsAsFile() && ! probe.deleteFile();
+
+    if (! locked)
+    {
+        chmod (path(), 0755);
+        probe.create();
+        immutable = setImmutable (true);
+        locked = immutable && ! probe.deleteFile();
+    }
+}
+
+UndeletableFolder::~UndeletableFolder()
+{
+    if (immutable)
+        setImmutable (false);
+
+    chmod (path(), 0755);
+}
+
+bool UndeletableFolder::setImmutable (bool on)
+{
+   #if JUCE_LINUX
+    const auto fd = open (path(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+
+    int flags = 0;
+    auto ok = ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close (fd);
+    return ok;
+   #else
+    juce::ignoreUnused (on);
+    return false;
+   #endif
+}
+
 void PresetFixture::SetUp()
 {
     root = clearedPresetRoot();
-    processor = std::make_unique<GuipluginAudioProcessor>();
+    // The user's preset folder, without the factory presets: these tests make their own trees.
+    processor = std::make_unique<GuipluginAudioProcessor> (root, FactoryPresetInstall::never);
     store().setFileChooser ([this] (const juce::String&, const juce::File&, const juce::String&)
     {
         ++chooserCalls;

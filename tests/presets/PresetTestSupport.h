@@ -36,6 +36,24 @@ void makeDistinctive (GuipluginAudioProcessor& processor);
 // Paths of the files relative to `root`, "/"-separated.
 std::vector<juce::String> relativePaths (const std::vector<juce::File>& files, const juce::File& root);
 
+// Makes a folder's entries undeletable, and the folder closed to new files, for the object's
+// lifetime: by permissions, or for root by the immutable flag where the file system has one.
+class UndeletableFolder
+{
+public:
+    explicit UndeletableFolder (const juce::File& folderToLock);
+    ~UndeletableFolder();
+
+    bool isLocked() const noexcept { return locked; }
+
+private:
+    const char* path() const { return folder.getFullPathName().toRawUTF8(); }
+    bool setImmutable (bool on);
+
+    juce::File folder;
+    bool locked = false, immutable = false;
+};
+
 // A processor on a freshly emptied preset root, its store, and the library over it.
 class PresetFixture : public ::testing::Test
 {

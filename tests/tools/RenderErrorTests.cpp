@@ -152,7 +152,7 @@ const ErrorCase errorCases[] = {
     { "ChartFolderMissing", [] (const Files& f) { return juce::StringArray { "--analyze", f.path ("no folder/c.png") }; },
       failure, "cannot write chart " },
     { "CsvFolderMissing", analyze ({ "--csv", "/no folder/c.csv" }), failure, "cannot write CSV file /no folder/c.csv" },
-    { "RateWithoutAnalysis", render ({ "--rate", "48000" }), usage, "--rate applies to --analyze only" },
+    { "RateWithoutAnalysis", render ({ "--rate", "48000" }), usage, "--rate applies to --analyze or --measure only" },
 };
 
 class RenderErrors : public ::testing::TestWithParam<ErrorCase>

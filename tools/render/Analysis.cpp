@@ -15,6 +15,7 @@ constexpr double probeLevelDbfs = -40.0;  // far below the saturation of every t
 constexpr double lowestHz = 20.0, highestHz = 20000.0;
 constexpr int pointsPerDecade = 40;        // about 1/12 octave
 constexpr double thdToneHz = 1000.0;
+constexpr double thdWindowSeconds = 0.1;
 constexpr double lowestLevelDbfs = -30.0, highestLevelDbfs = 6.0, levelStepDb = 1.0;
 
 constexpr int blockSize = 512;
@@ -98,6 +99,12 @@ public:
     void select (TapeType type, TapeSpeed speed)
     {
         selectMachine (processor.get(), type, speed);
+        warmUp();
+    }
+
+    // Past the start-up fade-in and any machine change, on silence.
+    void warmUp()
+    {
         juce::AudioBuffer<float> silence (numChannels, samples (warmUpSeconds));
         silence.clear();
         process (silence);
@@ -229,7 +236,7 @@ AnalysisResult analyse (double sampleRate, const std::function<void (GuipluginAu
     result.probeLevelDbfs = probeLevelDbfs;
 
     const auto tones = responseTones (sampleRate);
-    const auto thdTone = toneNear (thdToneHz, sampleRate, 0.1);
+    const auto thdTone = toneNear (thdToneHz, sampleRate, thdWindowSeconds);
     result.thdFrequencyHz = thdTone.frequency (sampleRate);
     result.levelsDbfs = thdLevels();
 
@@ -269,4 +276,11 @@ AnalysisResult analyse (double sampleRate, const std::function<void (GuipluginAu
         worker.join();
 
     return result;
+}
+
+double measureDistortionDb (double sampleRate, double levelDbfs, const std::function<void (GuipluginAudioProcessor&)>& configure)
+{
+    Bench bench (sampleRate, configure);
+    bench.warmUp();
+    return measureDistortion (bench, toneNear (thdToneHz, sampleRate, thdWindowSeconds), { levelDbfs }).front();
 }

@@ -37,3 +37,7 @@ inline constexpr double thdFloorDb = -160.0;
 // `configure` brings a fresh processor to the base settings (a preset, --set values); the analysis
 // then selects each type and speed itself.
 AnalysisResult analyse (double sampleRate, const std::function<void (GuipluginAudioProcessor&)>& configure);
+
+// The THD of a 1 kHz sine of peak level `levelDbfs` through one processor brought to its settings,
+// machine included, by `configure`; measured as the analysis measures each machine.
+double measureDistortionDb (double sampleRate, double levelDbfs, const std::function<void (GuipluginAudioProcessor&)>& configure);

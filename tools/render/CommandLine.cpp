@@ -116,18 +116,50 @@ juce::File fileFrom (const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
-// Options that belong to one mode only, and the mode they belong to.
+juce::String modeOption (CommandLine::Mode mode)
+{
+    switch (mode)
+    {
+        case CommandLine::Mode::analyze: return "--analyze";
+        case CommandLine::Mode::measure: return "--measure";
+        case CommandLine::Mode::listPresets: return "--list-presets";
+        case CommandLine::Mode::render:
+        case CommandLine::Mode::help: break;
+    }
+
+    return {};
+}
+
+// Options that belong to some modes only.
 void checkModeOptions (const CommandLine& line, const juce::StringArray& given)
 {
-    static const juce::StringArray renderOnly { "--block", "--bits", "--tail", "--type", "--speed" };
-    static const juce::StringArray analysisOnly { "--rate", "--csv" };
+    using Mode = CommandLine::Mode;
+    static const juce::StringArray renderOnly { "--block", "--bits", "--tail" };
+    static const juce::StringArray machineChoice { "--type", "--speed" };
+    static const juce::StringArray settings { "--preset", "--set", "--type", "--speed" };
 
     for (const auto& option : given)
     {
-        if (line.mode == CommandLine::Mode::analyze && renderOnly.contains (option))
-            usageError (option + " does not apply to --analyze");
-        if (line.mode == CommandLine::Mode::render && analysisOnly.contains (option))
-            usageError (option + " applies to --analyze only");
+        if (option == modeOption (line.mode))
+            continue;
+
+        const auto fits = [&]
+        {
+            switch (line.mode)
+            {
+                case Mode::render: return option != "--rate" && option != "--csv";
+                case Mode::analyze: return ! renderOnly.contains (option) && ! machineChoice.contains (option);
+                case Mode::measure: return settings.contains (option) || option == "--rate";
+                case Mode::listPresets: return false;
+                case Mode::help: break;
+            }
+
+            return true;
+        }();
+
+        if (! fits)
+            usageError (line.mode == Mode::render ? option + " applies to --analyze or --measure only"
+                                                  : option + " does not apply to " + modeOption (line.mode));
     }
 }
 } // namespace
@@ -168,6 +200,7 @@ CommandLine parseCommandLine (const juce::StringArray& arguments)
     SettingsRequest settings;
     juce::StringArray positional, given;
     ArgumentReader reader (arguments);
+    std::optional<double> rate;
 
     while (! reader.atEnd())
     {
@@ -193,6 +226,16 @@ CommandLine parseCommandLine (const juce::StringArray& arguments)
             line.mode = CommandLine::Mode::analyze;
             line.analysis.chart = fileFrom (reader.valueFor (option));
         }
+        else if (option == "--measure")
+        {
+            reader.expectNoValue (option);
+            line.mode = CommandLine::Mode::measure;
+        }
+        else if (option == "--list-presets")
+        {
+            reader.expectNoValue (option);
+            line.mode = CommandLine::Mode::listPresets;
+        }
         else if (option == "--preset")
             settings.preset = reader.valueFor (option);
         else if (option == "--set")
@@ -208,7 +251,7 @@ CommandLine parseCommandLine (const juce::StringArray& arguments)
         else if (option == "--tail")
             line.render.tailSeconds = numberIn (option, reader.valueFor (option), 0.0, maxTailSeconds);
         else if (option == "--rate")
-            line.analysis.sampleRate = numberIn (option, reader.valueFor (option), minAnalysisRate, maxAnalysisRate);
+            rate = numberIn (option, reader.valueFor (option), minAnalysisRate, maxAnalysisRate);
         else if (option == "--csv")
             line.analysis.csv = fileFrom (reader.valueFor (option));
         else
@@ -217,14 +260,26 @@ CommandLine parseCommandLine (const juce::StringArray& arguments)
 
     checkModeOptions (line, given);
 
+    if (line.mode != CommandLine::Mode::render && ! positional.isEmpty())
+        usageError (line.mode == CommandLine::Mode::analyze ? juce::String ("--analyze takes no input or output files, only CHART.png (see --help)")
+                                                            : modeOption (line.mode) + " takes no files (see --help)");
+
     if (line.mode == CommandLine::Mode::analyze)
     {
-        if (! positional.isEmpty())
-            usageError ("--analyze takes no input or output files, only CHART.png (see --help)");
-
+        line.analysis.sampleRate = rate.value_or (line.analysis.sampleRate);
         line.analysis.settings = settings;
         return line;
     }
+
+    if (line.mode == CommandLine::Mode::measure)
+    {
+        line.measure.sampleRate = rate.value_or (line.measure.sampleRate);
+        line.measure.settings = settings;
+        return line;
+    }
+
+    if (line.mode == CommandLine::Mode::listPresets)
+        return line;
 
     if (positional.size() != 2)
         usageError (positional.isEmpty() && given.isEmpty() ? juce::String ("expected IN and OUT (see --help)")
@@ -241,6 +296,8 @@ juce::String helpText()
     return R"(Usage:
   tavorin-render IN OUT [options]
   tavorin-render --analyze CHART.png [--rate R] [--csv FILE] [--preset FILE] [--set ID=VALUE]...
+  tavorin-render --measure [--rate R] [--preset FILE] [--type A..F] [--speed slow|fast] [--set ID=VALUE]...
+  tavorin-render --list-presets
 
 Runs an audio file through the TavorinProV3 tape machine, as the plug-in would process it.
 IN is a WAV, AIFF or FLAC file, mono or stereo, at any sample rate; it is processed at its own rate.
@@ -248,8 +305,9 @@ OUT is written as WAV with IN's channels and rate, through a temporary file besi
 fails or is interrupted leaves an existing OUT untouched.
 
 Options:
-  --preset FILE      start from a preset (.tvx): a file, or a preset's name (without .tvx, or a
-                     path such as User/Warm) in your preset folder; presets are only read
+  --preset PRESET    start from a preset: a .tvx file, or a preset's name (without .tvx, or a
+                     path such as User/Warm) in your preset folder, or a factory preset as
+                     "Category/Name" (your own file of that name comes first); presets are only read
   --type A..F        select one tape machine type (the other type buttons go off)
   --speed slow|fast  tape speed
   --set ID=VALUE     set a parameter in its own units (repeatable; applied after the above):
@@ -270,6 +328,17 @@ Analysis:
                        which must leave the type buttons and speed to the analysis)
   --rate R             sample rate of the measurement, 44100 to 192000 (default 48000)
   --csv FILE           write the figures as CSV to FILE as well
+
+Measurement of one setting:
+  --measure            the settings of --preset, --type, --speed and --set as a whole: the level
+                       change for stereo pink noise (20 Hz to 20 kHz) at -18 dBFS RMS, overall and
+                       by octave band; the THD of a 1 kHz sine at -18 dBFS; the output's peak for
+                       inputs peaking at -6 dBFS (the pink noise, the demo song, sines at 60 Hz,
+                       1 kHz and 8 kHz); DC and finiteness. At 44100 Hz unless --rate says otherwise.
+
+Presets:
+  --list-presets       the factory presets (by "Category/Name", with what each does) and the
+                       presets in your preset folder
 
 Exit status: 0 done, 1 a file could not be read, written or used, 2 a bad command line,
 130 interrupted.

@@ -41,18 +41,27 @@ struct AnalysisRequest
     SettingsRequest settings;
 };
 
+struct MeasureRequest
+{
+    double sampleRate = 44100.0;
+    SettingsRequest settings;
+};
+
 struct CommandLine
 {
     enum class Mode
     {
         help,
         render,
-        analyze
+        analyze,
+        measure,
+        listPresets
     };
 
     Mode mode = Mode::help;
     RenderRequest render;
     AnalysisRequest analysis;
+    MeasureRequest measure;
 };
 
 // Throws a usage ToolError for anything it cannot take. Paths are relative to the working folder.

@@ -7,6 +7,8 @@
 #include "Chart.h"
 #include "CommandLine.h"
 #include "InterruptCleanup.h"
+#include "Measurement.h"
+#include "PresetFile.h"
 #include "ProcessorSettings.h"
 #include "ProgressBar.h"
 #include "Renderer.h"
@@ -121,6 +123,20 @@ int runAnalysis (const AnalysisRequest& request)
 
     return ExitCode::success;
 }
+int runMeasure (const MeasureRequest& request)
+{
+    // The settings are checked first: a bad preset or value fails before any measuring.
+    juce::String settings;
+    {
+        ToolProcessor check;
+        applySettings (check.get(), request.settings);
+        settings = describeSettings (check.get());
+    }
+
+    const auto result = measure (request.sampleRate, [&] (GuipluginAudioProcessor& p) { applySettings (p, request.settings); });
+    print (formatMeasurement (result, settings));
+    return ExitCode::success;
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -137,6 +153,8 @@ int main (int argc, char* argv[])
             case CommandLine::Mode::help: print (helpText()); return ExitCode::success;
             case CommandLine::Mode::render: return runRender (line.render);
             case CommandLine::Mode::analyze: return runAnalysis (line.analysis);
+            case CommandLine::Mode::measure: return runMeasure (line.measure);
+            case CommandLine::Mode::listPresets: print (listPresets()); return ExitCode::success;
         }
     }
     catch (const ToolError& error)
