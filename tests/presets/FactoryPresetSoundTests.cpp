@@ -190,9 +190,9 @@ TEST_P (FactoryPresetSound, KeepsItsLevelAndDistortionBoundsWithoutClippingOrBre
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryFactoryPreset, FactoryPresetSound, ::testing::Range<size_t> (0, FactoryPresets::all().size()),
-                          [] (const ::testing::TestParamInfo<size_t>& info)
+                          [] (const ::testing::TestParamInfo<size_t>& preset)
                           {
-                              auto name = FactoryPresets::fullName (FactoryPresets::all()[info.param]).retainCharacters (
+                              auto name = FactoryPresets::fullName (FactoryPresets::all()[preset.param]).retainCharacters (
                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
                               return name.toStdString();
                           });
