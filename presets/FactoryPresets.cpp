@@ -68,7 +68,7 @@ const std::vector<Preset> table = {
       E, fast, 0.0f, -1.8f, locked, noLowPass, 90.0f, 0.0f, 4.0f, 0.0f },
     { "Vocals", "Warm Vocal", "slow tape warmth on the voice, low rumble removed", track, 1,
       B, slow, 3.0f, 0.6f, locked, noLowPass, 80.0f, 0.0f, 0.0f, 0.0f },
-    { "Vocals", "Airy Vocal", "a noHighPass, open top end and a light squeeze, thin lows cut", track, 1,
+    { "Vocals", "Airy Vocal", "an open, airy top end and a light squeeze, thin lows cut", track, 1,
       E, slow, 1.0f, -1.1f, locked, noLowPass, 120.0f, 0.0f, 2.0f, 0.0f },
     { "Vocals", "Upfront Vocal", "strong compression that keeps the voice in front of the mix", track, 1,
       C, fast, 0.0f, 0.5f, locked, noLowPass, 120.0f, 0.0f, 6.0f, 0.0f },

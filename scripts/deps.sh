@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with --test, testing) TavorinProV3 needs.
+# Installs the Debian packages that building TavorinProV3 needs, and with --test what testing needs,
+# with --screenshots what scripts/screenshots.sh needs.
 # Uses apt-get as root, or through sudo; otherwise names the missing packages and stops.
 set -euo pipefail
 
 # fonts-manrope: the editor's embedded font, read from the installed package at build time.
 packages=(build-essential cmake ninja-build pkg-config juce-modules-source libfftw3-dev
           libgtest-dev libbenchmark-dev fonts-manrope)
-if [[ "${1:-}" == "--test" ]]; then
-    packages+=(xvfb xauth fonts-dejavu-core libxtst-dev)
-fi
+case "${1:-}" in
+    --test) packages+=(xvfb xauth fonts-dejavu-core libxtst-dev) ;;
+    --screenshots) packages+=(xvfb xauth fonts-dejavu-core imagemagick xdotool) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
