@@ -11,6 +11,8 @@ const juce::Colour rimColour = juce::Colours::white.withAlpha (0.1f);
 constexpr float rimThickness = 0.5f;
 constexpr float disabledTextAlpha = 0.5f;
 
+constexpr float activeMarkInset = 8.0f, activeMarkHeight = 2.0f, activeMarkLift = 4.0f;
+
 constexpr float bypassCornerSize = 4.0f;
 const juce::Colour bypassOutline = juce::Colours::white.withAlpha (0.5f);
 
@@ -73,6 +75,20 @@ void LargeButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton
 juce::Font PresetNavButtonLookAndFeel::getTextButtonFont (juce::TextButton&, int)
 {
     return juce::Font (19.0f, juce::Font::plain);
+}
+
+void ABButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& colour,
+                                                bool highlighted, bool down)
+{
+    LargeButtonLookAndFeel::drawButtonBackground (g, button, colour, highlighted, down);
+
+    if (button.getToggleState())
+    {
+        const auto r = button.getLocalBounds().toFloat();
+        g.setColour (button.findColour (juce::TextButton::textColourOnId));
+        g.fillRoundedRectangle (r.getX() + activeMarkInset, r.getBottom() - activeMarkLift - activeMarkHeight,
+                                juce::jmax (0.0f, r.getWidth() - 2.0f * activeMarkInset), activeMarkHeight, 1.0f);
+    }
 }
 
 juce::Font ABButtonLookAndFeel::getTextButtonFont (juce::TextButton&, int)

@@ -22,10 +22,13 @@ public:
     juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
 };
 
-// "A" and "B".
+// "A" and "B". The active slot's button is on: its letter takes the text-on colour and a bar of
+// that colour lies under it.
 class ABButtonLookAndFeel : public LargeButtonLookAndFeel
 {
 public:
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
 };
 

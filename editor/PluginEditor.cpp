@@ -3,6 +3,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/EditorSettings.h"
 #include "editor/EmbeddedResources.h"
+#include "editor/HoverHelp.h"
 #include "editor/ScaledPictures.h"
 #include "plugin/ParameterIds.h"
 #include "plugin/PluginProcessor.h"
@@ -24,6 +25,8 @@ constexpr float overlayTitleRise = 20.0f; // above the centre, in base units
 constexpr float overlayHintDrop = 30.0f;  // below the centre
 constexpr float infoLabelOpeningHeight = 14.0f;
 constexpr float infoLabelHeight = 16.0f;  // in base units
+const juce::Colour activeSlotColour (0xffffb347); // the lit type keys' amber
+const juce::Colour inactiveSlotButton (0xff2a2a2a), activeSlotButton (0xff4a4a4a);
 
 bool isOn (float rawValue) noexcept { return rawValue >= 0.5f; }
 
@@ -39,7 +42,9 @@ GuipluginAudioProcessorEditor::GuipluginAudioProcessorEditor (GuipluginAudioProc
       audioProcessor (owner),
       backgroundImage (EmbeddedResources::image (backgroundResource)),
       vuMeter (owner.outputLevelLeft, owner.outputLevelRight),
-      topBarMeter (owner)
+      abSlots ([this] { return captureState(); }, [this] (const auto& state) { restoreState (state); }),
+      topBarMeter (owner),
+      history ([this] { return captureState(); }, [this] (const auto& state) { restoreState (state); })
 {
     tooltipWindow.setMillisecondsBeforeTipAppears (tooltipDelayMs);
     tooltipWindow.setLookAndFeel (&tooltipLook);
@@ -47,22 +52,9 @@ GuipluginAudioProcessorEditor::GuipluginAudioProcessorEditor (GuipluginAudioProc
     createKnobs();
     addAndMakeVisible (vuMeter);
     setUpPresetBar();
+    setUpHistoryAndComparison();
 
-    for (auto* button : { &buttonA, &buttonB })
-    {
-        button->setLookAndFeel (&abLook);
-        addAndMakeVisible (button);
-    }
-
-    undoButton.setEnabled (false);
-    redoButton.setEnabled (false);
-    addAndMakeVisible (undoButton);
-    addAndMakeVisible (redoButton);
-
-    for (auto* knob : { biasKnob.get(), compKnob.get(), crosstalkKnob.get(), lpfKnob.get(), hpfKnob.get(),
-                        inputGainKnob.get(), outputGainKnob.get() })
-        knob->onDragStart = [this] { saveUndoState(); };
-
+    logoButton.onClick = [this] { openAboutPanel(); };
     addAndMakeVisible (logoButton);
     addAndMakeVisible (topBarMeter);
 
@@ -71,6 +63,7 @@ GuipluginAudioProcessorEditor::GuipluginAudioProcessorEditor (GuipluginAudioProc
     createAttachments();
     setUpWindowSize();
     setUpInfoLine();
+    setUpHoverHelp();
     setUpBypassButton();
 
     isBypassed = ! isOn (rawParameterValue (ParameterIds::powerPower));
@@ -81,6 +74,14 @@ GuipluginAudioProcessorEditor::~GuipluginAudioProcessorEditor()
 {
     detachLooks();
     stopTimer();
+
+    for (auto* child : getChildren())
+    {
+        for (auto* listener : tooltipListeners)
+            child->removeMouseListener (listener);
+        for (auto* listener : gestureListeners)
+            child->removeMouseListener (listener);
+    }
 
     // The knobs are declared after the attachments, so they would go first: release the links now.
     for (auto& attachment : sliderAttachments)
@@ -139,6 +140,37 @@ void GuipluginAudioProcessorEditor::setUpPresetBar()
         addAndMakeVisible (button);
 }
 
+void GuipluginAudioProcessorEditor::setUpHistoryAndComparison()
+{
+    buttonA.onClick = [this] { switchToStateA(); };
+    buttonB.onClick = [this] { switchToStateB(); };
+
+    for (auto* button : { &buttonA, &buttonB })
+    {
+        button->setLookAndFeel (&abLook);
+        button->setColour (juce::TextButton::textColourOnId, activeSlotColour);
+        button->setWantsKeyboardFocus (false);
+        addAndMakeVisible (button);
+    }
+
+    showActiveSlot();
+
+    undoButton.onClick = [this] { performUndo(); };
+    redoButton.onClick = [this] { performRedo(); };
+    history.onChange = [this] { updateHistoryButtons(); };
+    updateHistoryButtons();
+    addAndMakeVisible (undoButton);
+    addAndMakeVisible (redoButton);
+
+    for (auto* knob : { biasKnob.get(), compKnob.get(), crosstalkKnob.get(), lpfKnob.get(), hpfKnob.get(),
+                        inputGainKnob.get(), outputGainKnob.get() })
+    {
+        // A press, a drag or a double-click: the slider brackets each with these two calls.
+        knob->onDragStart = [this] { saveUndoState(); };
+        knob->onDragEnd = [this] { commitUndoState(); };
+    }
+}
+
 void GuipluginAudioProcessorEditor::setUpSwitches()
 {
     const std::pair<Retrotogglebutton*, const char*> switches[] = {
@@ -148,7 +180,8 @@ void GuipluginAudioProcessorEditor::setUpSwitches()
     for (const auto& [button, picture] : switches)
     {
         button->setStripImage (EmbeddedResources::image (picture));
-        button->onClick = [this] { saveUndoState(); };
+        button->setWantsKeyboardFocus (false);
+        button->addMouseListener (gestureListeners.add (new GestureMouseListener (*this, true)), false);
         addAndMakeVisible (button);
     }
 
@@ -161,7 +194,8 @@ void GuipluginAudioProcessorEditor::setUpSwitches()
     {
         button->setStripImage (EmbeddedResources::image (picture));
         button->setRadioGroupId (typeButtonRadioGroup, juce::sendNotification);
-        button->onClick = [this] { saveUndoState(); };
+        button->setWantsKeyboardFocus (false);
+        button->addMouseListener (gestureListeners.add (new GestureMouseListener (*this, true)), false);
         addAndMakeVisible (button);
     }
 }
@@ -169,7 +203,15 @@ void GuipluginAudioProcessorEditor::setUpSwitches()
 void GuipluginAudioProcessorEditor::setUpOversamplingBox()
 {
     oversamplingBox.addItemList (audioProcessor.oversamplingChoices, 1);
-    oversamplingBox.onChange = [this] { saveUndoState(); };
+    // The host changes the box too; only a choice after a press on it is the user's.
+    oversamplingBox.onChange = [this]
+    {
+        if (std::exchange (oversamplingGestureOpen, false))
+            commitUndoState();
+    };
+    oversamplingBox.setWantsKeyboardFocus (false);
+    // Its text label covers most of it and passes presses on: listen to both.
+    oversamplingBox.addMouseListener (gestureListeners.add (new GestureMouseListener (*this, false)), true);
     oversamplingBox.setLookAndFeel (&presetLook);
     addAndMakeVisible (oversamplingBox);
 }
@@ -232,10 +274,44 @@ void GuipluginAudioProcessorEditor::setUpInfoLine()
     infoButton.setClickingTogglesState (true);
     infoButton.setToggleState (true, juce::dontSendNotification);
     infoButton.setLookAndFeel (&infoButtonLook);
+    infoButton.setWantsKeyboardFocus (false);
+    infoButton.onClick = [this]
+    {
+        tooltipsEnabled = infoButton.getToggleState();
+
+        if (! tooltipsEnabled)
+            infoLabel.setText ({}, juce::dontSendNotification);
+
+        EditorSettings::writeTooltipsEnabled (appProperties, tooltipsEnabled);
+    };
     addAndMakeVisible (infoButton);
+}
+
+void GuipluginAudioProcessorEditor::setUpHoverHelp()
+{
+    const std::pair<juce::Component*, const char*> described[] = {
+        { biasKnob.get(), HoverHelp::bias },           { compKnob.get(), HoverHelp::comp },
+        { crosstalkKnob.get(), HoverHelp::crosstalk }, { hpfKnob.get(), HoverHelp::highPass },
+        { lpfKnob.get(), HoverHelp::lowPass },         { inputGainKnob.get(), HoverHelp::input },
+        { outputGainKnob.get(), HoverHelp::output },   { &speedButton, HoverHelp::speed },
+        { &gainLockButton, HoverHelp::gainLock },      { &powerButton, HoverHelp::power },
+        { &typeAButton, HoverHelp::types[0] },         { &typeBButton, HoverHelp::types[1] },
+        { &typeCButton, HoverHelp::types[2] },         { &typeDButton, HoverHelp::types[3] },
+        { &typeEButton, HoverHelp::types[4] },         { &typeFButton, HoverHelp::types[5] },
+        { &oversamplingBox, HoverHelp::oversampling }, { &undoButton, HoverHelp::undo },
+        { &redoButton, HoverHelp::redo },              { &heartButton, HoverHelp::favorite },
+        { &prevPresetButton, HoverHelp::previous },    { &nextPresetButton, HoverHelp::next },
+        { &savePresetButton, HoverHelp::save },        { &deletePresetButton, HoverHelp::remove },
+        { &buttonA, HoverHelp::slotA },                { &buttonB, HoverHelp::slotB },
+        { &logoButton, HoverHelp::logo },
+    };
+
+    for (const auto& [control, text] : described)
+        control->addMouseListener (tooltipListeners.add (new TooltipMouseListener (*this, text)), false);
 
     tooltipsEnabled = EditorSettings::readTooltipsEnabled (appProperties);
     infoButton.setToggleState (tooltipsEnabled, juce::dontSendNotification);
+    updateTooltip ({});
 }
 
 void GuipluginAudioProcessorEditor::setUpBypassButton()
@@ -243,12 +319,15 @@ void GuipluginAudioProcessorEditor::setUpBypassButton()
     bypassButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
     bypassButton.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
     bypassButton.setLookAndFeel (&bypassLook);
+    bypassButton.setWantsKeyboardFocus (false);
     bypassButton.onClick = [this]
     {
         saveUndoState();
         toggleMainPower();
+        commitUndoState();
     };
     addAndMakeVisible (bypassButton);
+    bypassButton.addMouseListener (tooltipListeners.add (new TooltipMouseListener (*this, HoverHelp::bypass)), false);
 }
 
 void GuipluginAudioProcessorEditor::detachLooks()
@@ -388,6 +467,22 @@ void GuipluginAudioProcessorEditor::timerCallback()
         isBypassed = bypassed;
         repaint();
     }
+
+    finishOversamplingGesture();
+}
+
+// A press on the box that ended without a choice (the menu dismissed) is no step. The box shows a
+// choice at once but tells its listeners later: while it differs from the parameter, wait.
+void GuipluginAudioProcessorEditor::finishOversamplingGesture()
+{
+    if (! oversamplingGestureOpen || oversamplingBox.isPopupActive())
+        return;
+
+    if (oversamplingBox.getSelectedItemIndex() == juce::roundToInt (rawParameterValue (ParameterIds::os)))
+    {
+        oversamplingGestureOpen = false;
+        commitUndoState();
+    }
 }
 
 void GuipluginAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
@@ -398,7 +493,116 @@ void GuipluginAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
 }
 
 //==============================================================================
-void GuipluginAudioProcessorEditor::saveUndoState() {}
+void GuipluginAudioProcessorEditor::saveUndoState()
+{
+    history.beginGesture();
+}
+
+void GuipluginAudioProcessorEditor::commitUndoState()
+{
+    history.endGesture();
+}
+
+void GuipluginAudioProcessorEditor::performUndo()
+{
+    history.undo();
+}
+
+void GuipluginAudioProcessorEditor::performRedo()
+{
+    history.redo();
+}
+
+void GuipluginAudioProcessorEditor::switchToStateA()
+{
+    abSlots.switchTo (ABComparison::Slot::A);
+    showActiveSlot();
+}
+
+void GuipluginAudioProcessorEditor::switchToStateB()
+{
+    abSlots.switchTo (ABComparison::Slot::B);
+    showActiveSlot();
+}
+
+void GuipluginAudioProcessorEditor::showActiveSlot()
+{
+    const auto aIsActive = abSlots.getActive() == ABComparison::Slot::A;
+    buttonA.setToggleState (aIsActive, juce::dontSendNotification);
+    buttonB.setToggleState (! aIsActive, juce::dontSendNotification);
+    buttonA.setColour (juce::TextButton::buttonColourId, aIsActive ? activeSlotButton : inactiveSlotButton);
+    buttonB.setColour (juce::TextButton::buttonColourId, aIsActive ? inactiveSlotButton : activeSlotButton);
+}
+
+void GuipluginAudioProcessorEditor::updateHistoryButtons()
+{
+    undoButton.setEnabled (history.canUndo());
+    redoButton.setEnabled (history.canRedo());
+    undoButton.repaint();
+    redoButton.repaint();
+}
+
+juce::MemoryBlock GuipluginAudioProcessorEditor::captureState()
+{
+    juce::MemoryBlock state;
+    audioProcessor.getStateInformation (state);
+    return state;
+}
+
+void GuipluginAudioProcessorEditor::restoreState (const juce::MemoryBlock& state)
+{
+    audioProcessor.setStateInformation (state.getData(), (int) state.getSize());
+}
+
+void GuipluginAudioProcessorEditor::updateTooltip (const juce::String& text)
+{
+    if (! tooltipsEnabled)
+        return;
+
+    const auto line = text.isNotEmpty()
+                          ? text
+                          : HoverHelp::statusLine (audioProcessor.getSampleRate(), rawParameterValue (ParameterIds::os));
+    infoLabel.setText (line, juce::dontSendNotification);
+}
+
+void GuipluginAudioProcessorEditor::openAboutPanel()
+{
+    if (aboutDialog == nullptr)
+    {
+        aboutDialog = std::make_unique<AboutDialog>();
+        aboutDialog->onClose = [this]
+        {
+            if (dimmingOverlay != nullptr)
+                dimmingOverlay->setVisible (false);
+        };
+    }
+
+    if (dimmingOverlay == nullptr)
+        dimmingOverlay = std::make_unique<DimmingOverlay>();
+
+    dimmingOverlay->setBounds (getLocalBounds());
+    addAndMakeVisible (*dimmingOverlay);
+
+    aboutDialog->setBounds (getWidth() / 2 - AboutDialog::width / 2, getHeight() / 2 - AboutDialog::height / 2,
+                            AboutDialog::width, AboutDialog::height);
+    addAndMakeVisible (*aboutDialog);
+    aboutDialog->toFront (true);
+}
+
+//==============================================================================
+void GuipluginAudioProcessorEditor::GestureMouseListener::mouseDown (const juce::MouseEvent&)
+{
+    editor.saveUndoState();
+
+    if (! endOnRelease)
+        editor.oversamplingGestureOpen = true;
+}
+
+void GuipluginAudioProcessorEditor::GestureMouseListener::mouseUp (const juce::MouseEvent&)
+{
+    if (endOnRelease)
+        editor.commitUndoState();
+}
 
 void GuipluginAudioProcessorEditor::toggleMainPower()
 {

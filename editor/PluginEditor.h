@@ -1,6 +1,9 @@
 #pragma once
 
+#include "editor/ABComparison.h"
+#include "editor/AboutPanel.h"
 #include "editor/ButtonLooks.h"
+#include "editor/EditorHistory.h"
 #include "editor/HeartFavButton.h"
 #include "editor/IconButtons.h"
 #include "editor/KnobLookAndFeel.h"
@@ -33,14 +36,63 @@ public:
     void timerCallback() override;
     void mouseDown (const juce::MouseEvent& e) override;
 
-    // Records the state before (or after) a user's change, for undo.
+    // A user's change begins: remembers the state before it, for undo.
     void saveUndoState();
+    // The change is complete: it becomes one undo step, unless it changed nothing.
+    void commitUndoState();
+    void performUndo();
+    void performRedo();
+    void switchToStateA();
+    void switchToStateB();
+
+    // Writes a control's description into the info line, or with an empty text the status line.
+    void updateTooltip (const juce::String& text);
+
+    void openAboutPanel();
 
     bool isShowingBypassOverlay() const noexcept { return isBypassed; }
 
     static constexpr int refreshRateHz = 30;
 
 private:
+    // Writes a control's description into the info line while the pointer is over it.
+    class TooltipMouseListener : public juce::MouseListener
+    {
+    public:
+        TooltipMouseListener (GuipluginAudioProcessorEditor& owner, juce::String description)
+            : editor (owner), text (std::move (description)) {}
+
+        void mouseEnter (const juce::MouseEvent&) override { editor.updateTooltip (text); }
+        void mouseExit (const juce::MouseEvent&) override { editor.updateTooltip ({}); }
+
+    private:
+        GuipluginAudioProcessorEditor& editor;
+        juce::String text;
+    };
+
+    // A press on a switch, a type button or the oversampling box begins an undo step; for the
+    // switches the release ends it (the click has been handled by then).
+    class GestureMouseListener : public juce::MouseListener
+    {
+    public:
+        GestureMouseListener (GuipluginAudioProcessorEditor& owner, bool endsOnRelease)
+            : editor (owner), endOnRelease (endsOnRelease) {}
+
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+
+    private:
+        GuipluginAudioProcessorEditor& editor;
+        bool endOnRelease;
+    };
+
+    juce::MemoryBlock captureState();
+    void restoreState (const juce::MemoryBlock& state);
+    void updateHistoryButtons();
+    void showActiveSlot();
+    void setUpHistoryAndComparison();
+    void setUpHoverHelp();
+    void finishOversamplingGesture();
     void createKnobs();
     void setUpPresetBar();
     void setUpSwitches();
@@ -103,17 +155,24 @@ private:
 
     MeterComponent vuMeter;
 
+    ABComparison abSlots;
     juce::TextButton buttonA { "A" }, buttonB { "B" };
     VXLogoButton logoButton;
+    std::unique_ptr<AboutDialog> aboutDialog;
+    std::unique_ptr<DimmingOverlay> dimmingOverlay;
     TopBarMeter topBarMeter;
     UndoIconButton undoButton;
     RedoIconButton redoButton;
+    EditorHistory history;
+    bool oversamplingGestureOpen = false; // a press on the box, until its choice is made or dropped
 
     juce::Label infoLabel;
     juce::TextButton infoButton;
     bool tooltipsEnabled = true;
     InfoButtonLookAndFeel infoButtonLook;
     DarkAlertLookAndFeel alertLook;
+    juce::OwnedArray<TooltipMouseListener> tooltipListeners;
+    juce::OwnedArray<GestureMouseListener> gestureListeners;
 
     juce::ApplicationProperties appProperties;
 

@@ -16,4 +16,4 @@ run_under_x ctest --test-dir build --output-on-failure -j "$(nproc)"
 # Debug: only what the window tests load (the bundles and the test host).
 cmake -S . -B build-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVORIN_BUILD_BENCHMARKS=OFF
 cmake --build build-debug --target tavorin_gui_tests
-run_under_x ctest --test-dir build-debug --output-on-failure -R 'HostedEditor|EditorWindow'
+run_under_x ctest --test-dir build-debug --output-on-failure -L window

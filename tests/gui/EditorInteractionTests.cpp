@@ -11,36 +11,7 @@
 
 using namespace gui;
 
-namespace
-{
-class EditorWindow : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        removeEditorSettings();
-        editor = std::make_unique<GuipluginAudioProcessorEditor> (processor);
-        editor->setSize (967, 502);
-        showOnDesktop (*editor);
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        settle (50);
-        removeEditorSettings();
-    }
-
-    juce::Colour pixelAt (juce::Point<float> basePoint)
-    {
-        return XSession::get().grab ({ onScreen (*editor, basePoint), onScreen (*editor, basePoint) + juce::Point<int> (1, 1) })
-            .getPixelAt (0, 0);
-    }
-
-    GuipluginAudioProcessor processor;
-    std::unique_ptr<GuipluginAudioProcessorEditor> editor;
-};
-} // namespace
+using EditorWindow = EditorWindowTest;
 
 TEST_F (EditorWindow, APressOnAKnobWhileBypassedMovesTheKnobAndLeavesThePowerOff)
 {
@@ -48,17 +19,16 @@ TEST_F (EditorWindow, APressOnAKnobWhileBypassedMovesTheKnobAndLeavesThePowerOff
     settle (100);
     ASSERT_TRUE (editor->isShowingBypassOverlay());
 
-    const auto knob = centreOf (*editor, EditorLayout::biasKnob);
-    XSession::get().drag (knob, knob - juce::Point<int> (0, 40));
+    dragUp (EditorLayout::biasKnob, 40);
 
-    EXPECT_GT (test::rawParameter (processor, "biasKnob"), 0.0f);
-    EXPECT_EQ (test::rawParameter (processor, "powerPower"), 0.0f);
+    EXPECT_GT (raw ("biasKnob"), 0.0f);
+    EXPECT_EQ (raw ("powerPower"), 0.0f);
     EXPECT_TRUE (editor->isShowingBypassOverlay());
 
     // The background takes the press that ends it.
-    XSession::get().click (onScreen (*editor, { 480.0f, 110.0f }));
+    XSession::get().click (onScreen (*editor, emptyPanel));
     settle (100);
-    EXPECT_EQ (test::rawParameter (processor, "powerPower"), 1.0f);
+    EXPECT_EQ (raw ("powerPower"), 1.0f);
     EXPECT_FALSE (editor->isShowingBypassOverlay());
 }
 
@@ -68,7 +38,7 @@ TEST_F (EditorWindow, TopBarButtonsBrightenUnderThePointer)
     const juce::Point<float> face { 582.0f, 31.0f };
     const auto base = juce::Colour (0xff2a2a2a);
 
-    XSession::get().moveTo (onScreen (*editor, { 480.0f, 110.0f }));
+    XSession::get().moveTo (onScreen (*editor, emptyPanel));
     settle();
     EXPECT_EQ (pixelAt (face), base);
 
@@ -81,7 +51,7 @@ TEST_F (EditorWindow, TheInfoButtonBrightensUnderThePointer)
 {
     // The ring's leftmost point, at the button's vertical centre.
     const juce::Point<float> ring { 12.0f, 480.0f };
-    XSession::get().moveTo (onScreen (*editor, { 480.0f, 110.0f }));
+    XSession::get().moveTo (onScreen (*editor, emptyPanel));
     settle();
     const auto resting = pixelAt (ring).getPerceivedBrightness();
 

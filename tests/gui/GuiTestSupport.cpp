@@ -73,4 +73,47 @@ double difference (const juce::Image& a, const juce::Image& b)
 
     return total / (3.0 * juce::jmax (1, a.getWidth() * a.getHeight()));
 }
+
+//==============================================================================
+void EditorWindowTest::SetUp()
+{
+    removeEditorSettings();
+    editor = std::make_unique<GuipluginAudioProcessorEditor> (processor);
+    editor->setSize (EditorLayout::baseWidth, EditorLayout::baseHeight);
+    showOnDesktop (*editor);
+}
+
+void EditorWindowTest::TearDown()
+{
+    editor.reset();
+    settle (50);
+    removeEditorSettings();
+}
+
+void EditorWindowTest::click (EditorLayout::Place place)
+{
+    XSession::get().click (centreOf (*editor, place));
+}
+
+void EditorWindowTest::dragUp (EditorLayout::Place place, int pixels)
+{
+    const auto centre = centreOf (*editor, place);
+    XSession::get().drag (centre, centre - juce::Point<int> (0, pixels));
+}
+
+juce::Colour EditorWindowTest::pixelAt (juce::Point<float> basePoint)
+{
+    const auto p = onScreen (*editor, basePoint);
+    return XSession::get().grab ({ p.x, p.y, 1, 1 }).getPixelAt (0, 0);
+}
+
+juce::Image EditorWindowTest::shown (EditorLayout::Place place)
+{
+    return XSession::get().grab (areaOf (*editor, place));
+}
+
+float EditorWindowTest::raw (const char* parameterId)
+{
+    return processor.getState().getRawParameterValue (parameterId)->load();
+}
 } // namespace gui

@@ -6,8 +6,13 @@
 #include "XSession.h"
 
 #include "editor/EditorLayout.h"
+#include "editor/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace gui
 {
@@ -29,6 +34,28 @@ juce::Rectangle<int> areaOf (const juce::Component& window, EditorLayout::Place 
 void removeEditorSettings();
 
 double meanLuminance (const juce::Image& image);
+
+// The editor of a processor in this process, opened as a real window at the design's own size,
+// with no settings file before or after.
+class EditorWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void click (EditorLayout::Place place);
+    // Drags a knob up (positive) or down by that many window pixels.
+    void dragUp (EditorLayout::Place place, int pixels);
+    juce::Colour pixelAt (juce::Point<float> basePoint);
+    juce::Image shown (EditorLayout::Place place);
+    float raw (const char* parameterId);
+
+    GuipluginAudioProcessor processor;
+    std::unique_ptr<GuipluginAudioProcessorEditor> editor;
+};
+
+// A point on the panel's background, clear of every control.
+inline const juce::Point<float> emptyPanel { 480.0f, 110.0f };
 // Mean absolute difference per channel (0 to 255) of two pictures of one size.
 double difference (const juce::Image& a, const juce::Image& b);
 } // namespace gui

@@ -146,11 +146,27 @@ TEST_P (HostedEditor, DraggingAKnobUpRaisesItAndADoubleClickRestoresTheDefault)
     EXPECT_LT (difference (shown (EditorLayout::inputGainKnob), atDefault), 0.5);
 }
 
+TEST_P (HostedEditor, UndoAfterADragPutsTheParameterBackAsTheHostSeesIt)
+{
+    const auto knob = centreOf (*editor, EditorLayout::outputGainKnob);
+    XSession::get().drag (knob, knob - juce::Point<int> (0, 50));
+    syncWithHost();
+    ASSERT_GT (hostValue ("Output Gain Knob"), 0.55f);
+
+    XSession::get().click (centreOf (*editor, EditorLayout::undoButton));
+    syncWithHost();
+    EXPECT_FLOAT_EQ (hostValue ("Output Gain Knob"), 0.5f);
+
+    XSession::get().click (centreOf (*editor, EditorLayout::redoButton));
+    syncWithHost();
+    EXPECT_GT (hostValue ("Output Gain Knob"), 0.55f);
+}
+
 TEST_P (HostedEditor, ThePowerSwitchAndBypassShowTheOverlayAndAPressOnThePanelEndsIt)
 {
     auto& x = XSession::get();
     const auto lit = meanLuminance (wholeWindow());
-    const auto emptyPanel = onScreen (*editor, { 480.0f, 110.0f }); // above the VU meters, on the background
+    const auto background = onScreen (*editor, emptyPanel);
 
     for (const auto& control : { EditorLayout::powerButton, EditorLayout::bypassButton })
     {
@@ -159,7 +175,7 @@ TEST_P (HostedEditor, ThePowerSwitchAndBypassShowTheOverlayAndAPressOnThePanelEn
         EXPECT_EQ (hostValue ("Main Power"), 0.0f);
         EXPECT_LT (meanLuminance (wholeWindow()), 0.35 * lit);
 
-        x.click (emptyPanel);
+        x.click (background);
         syncWithHost();
         EXPECT_EQ (hostValue ("Main Power"), 1.0f);
         EXPECT_NEAR (meanLuminance (wholeWindow()), lit, 3.0);

@@ -99,6 +99,15 @@ void XSession::drag (juce::Point<int> from, juce::Point<int> to, int steps)
     settle();
 }
 
+void XSession::typeKey (unsigned long keySymbol)
+{
+    const auto code = XKeysymToKeycode (impl->display, (KeySym) keySymbol);
+    XTestFakeKeyEvent (impl->display, code, True, CurrentTime);
+    XTestFakeKeyEvent (impl->display, code, False, CurrentTime);
+    flush();
+    settle();
+}
+
 juce::Image XSession::grab (juce::Rectangle<int> area)
 {
     flush();

@@ -25,6 +25,8 @@ public:
     void doubleClick (juce::Point<int> screenPosition);
     // Press at `from`, move to `to` in small steps (the message loop runs between them), release.
     void drag (juce::Point<int> from, juce::Point<int> to, int steps = 20);
+    // Presses and releases the key of an X key symbol (XK_Escape, ...) in the focused window.
+    void typeKey (unsigned long keySymbol);
 
     // The pixels the X server shows in that screen area.
     juce::Image grab (juce::Rectangle<int> screenArea);
