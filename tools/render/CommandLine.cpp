@@ -2,6 +2,7 @@
 
 #include "ToolError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -67,6 +68,24 @@ double numberIn (const juce::String& option, const juce::String& text, double lo
         usageError (option + " " + text + " is not a number from " + juce::String (low) + " to " + juce::String (high));
 
     return *value;
+}
+
+// "44100,96000": one or more rates, each listed once.
+std::vector<double> ratesFrom (const juce::String& text)
+{
+    std::vector<double> rates;
+
+    for (const auto& item : juce::StringArray::fromTokens (text, ",", ""))
+    {
+        const auto rate = numberIn ("--rate", item.trim(), minAnalysisRate, maxAnalysisRate);
+
+        if (std::find (rates.begin(), rates.end(), rate) != rates.end())
+            usageError ("--rate lists " + item.trim() + " twice");
+
+        rates.push_back (rate);
+    }
+
+    return rates;
 }
 
 int blockSizeFrom (const juce::String& text)
@@ -208,7 +227,7 @@ CommandLine parseCommandLine (const juce::StringArray& arguments)
         else if (option == "--tail")
             line.render.tailSeconds = numberIn (option, reader.valueFor (option), 0.0, maxTailSeconds);
         else if (option == "--rate")
-            line.analysis.sampleRate = numberIn (option, reader.valueFor (option), minAnalysisRate, maxAnalysisRate);
+            line.analysis.sampleRates = ratesFrom (reader.valueFor (option));
         else if (option == "--csv")
             line.analysis.csv = fileFrom (reader.valueFor (option));
         else
@@ -240,7 +259,7 @@ juce::String helpText()
 {
     return R"(Usage:
   tavorin-render IN OUT [options]
-  tavorin-render --analyze CHART.png [--rate R] [--csv FILE] [--preset FILE] [--set ID=VALUE]...
+  tavorin-render --analyze CHART.png [--rate R[,R...]] [--csv FILE] [--preset FILE] [--set ID=VALUE]...
 
 Runs an audio file through the TavorinProV3 tape machine, as the plug-in would process it.
 IN is a WAV, AIFF or FLAC file, mono or stereo, at any sample rate; it is processed at its own rate.
@@ -268,7 +287,11 @@ Analysis:
                        input levels from -30 to +6 dBFS; draws the curves into CHART.png and
                        prints the figures as a table (with the settings of --preset and --set,
                        which must leave the type buttons and speed to the analysis)
-  --rate R             sample rate of the measurement, 44100 to 192000 (default 48000)
+  --rate R[,R...]      sample rate of the measurement, 44100 to 192000 (default 48000); with
+                       several (44100,48000,96000,192000) everything above is measured at the
+                       first, the small-signal response at all of them, and a table (and a
+                       third panel in the chart) compares every machine's level at 1 kHz and
+                       the shape of its response at each rate with the first
   --csv FILE           write the figures as CSV to FILE as well
 
 Exit status: 0 done, 1 a file could not be read, written or used, 2 a bad command line,
