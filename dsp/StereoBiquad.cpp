@@ -1,17 +1,20 @@
 #include "dsp/StereoBiquad.h"
 
-void StereoBiquad::prepare (const juce::dsp::ProcessSpec& spec) noexcept
+template <typename Number>
+void BasicStereoBiquad<Number>::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 {
     numChannels = static_cast<int> (juce::jmin (spec.numChannels, static_cast<juce::uint32> (channels.size())));
     reset();
 }
 
-void StereoBiquad::reset() noexcept
+template <typename Number>
+void BasicStereoBiquad<Number>::reset() noexcept
 {
     channels = {};
 }
 
-void StereoBiquad::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
+template <typename Number>
+void BasicStereoBiquad<Number>::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
     jassert (state->getFilterOrder() == 2);
 
@@ -22,11 +25,12 @@ void StereoBiquad::process (const juce::dsp::ProcessContextReplacing<float>& con
     const auto b0 = c[0], b1 = c[1], b2 = c[2], a1 = c[3], a2 = c[4];
 
     // JUCE's second-order recursion, operation for operation.
-    const auto tick = [=] (ChannelState& s, float input) noexcept {
+    const auto tick = [=] (ChannelState& s, float sample) noexcept {
+        const auto input = static_cast<Number> (sample);
         const auto output = (input * b0) + s.lv1;
         s.lv1 = (input * b1) - (output * a1) + s.lv2;
         s.lv2 = (input * b2) - (output * a2);
-        return output;
+        return static_cast<float> (output);
     };
 
     if (active == 2)
@@ -60,3 +64,6 @@ void StereoBiquad::process (const juce::dsp::ProcessContextReplacing<float>& con
         juce::dsp::util::snapToZero (channels[(size_t) channel].lv2);
     }
 }
+
+template class BasicStereoBiquad<float>;
+template class BasicStereoBiquad<double>;
