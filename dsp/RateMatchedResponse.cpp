@@ -1,5 +1,6 @@
 #include "dsp/RateMatchedResponse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -113,15 +114,27 @@ juce::AudioBuffer<float> design (const juce::AudioBuffer<float>& reference, doub
     for (size_t d = 0; d < length; ++d)
         row[d] = (d == 0 ? stopbandWeight : 0.0) + (1.0 - stopbandWeight) * bandwidth * sinc (bandwidth * static_cast<double> (d));
 
-    std::vector<Vector> columns (static_cast<size_t> (numChannels), Vector (length, 0.0));
+    // Channels alike (a mono file, or the first channel for both) are drawn once.
     const auto* const* channels = reference.getArrayOfReadPointers();
+    const auto alike = numChannels == 2 && std::equal (channels[0], channels[0] + referenceLength, channels[1]);
+    std::vector<Vector> columns (alike ? 1 : static_cast<size_t> (numChannels), Vector (length, 0.0));
+
+    // sin (a - b) = sin a cos b - cos a sin b: the kernel's sines from one table per grid.
+    const auto angle = [&] (double seconds) { return 2.0 * pi * edge * seconds; };
+    Vector sinM (length), cosM (length), sinN (referenceLength), cosN (referenceLength);
+
+    for (size_t m = 0; m < length; ++m)
+        sinM[m] = std::sin (angle (static_cast<double> (m) / targetRate)), cosM[m] = std::cos (angle (static_cast<double> (m) / targetRate));
+
+    for (size_t n = 0; n < referenceLength; ++n)
+        sinN[n] = std::sin (angle (static_cast<double> (n) / referenceRate)), cosN[n] = std::cos (angle (static_cast<double> (n) / referenceRate));
 
     for (size_t m = 0; m < length; ++m)
     {
         for (size_t n = 0; n < referenceLength; ++n)
         {
-            const auto time = static_cast<double> (m) / targetRate - static_cast<double> (n) / referenceRate; // s
-            const auto kernel = bandwidth * sinc (2.0 * edge * time);
+            const auto x = angle (static_cast<double> (m) / targetRate - static_cast<double> (n) / referenceRate);
+            const auto kernel = bandwidth * (x == 0.0 ? 1.0 : (sinM[m] * cosN[n] - cosM[m] * sinN[n]) / x);
 
             for (size_t channel = 0; channel < columns.size(); ++channel)
                 columns[channel][m] += kernel * static_cast<double> (channels[channel][n]);
@@ -129,6 +142,9 @@ juce::AudioBuffer<float> design (const juce::AudioBuffer<float>& reference, doub
     }
 
     solveToeplitz (row, columns);
+
+    if (alike)
+        columns.push_back (columns.front());
 
     juce::AudioBuffer<float> drawn (numChannels, static_cast<int> (length));
 

@@ -21,6 +21,6 @@ namespace RateMatchedResponse
 inline constexpr double levelFrequencyHz = 1000.0;
 
 // Not for the audio thread: allocates, and the longest responses here (470 samples at 44.1 kHz)
-// take about 10 ms to draw at 192 kHz. A reference without samples gives one without samples.
+// take about 6 ms to draw at 192 kHz. A reference without samples gives one without samples.
 juce::AudioBuffer<float> design (const juce::AudioBuffer<float>& reference, double referenceRate, double targetRate);
 } // namespace RateMatchedResponse

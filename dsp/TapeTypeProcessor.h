@@ -25,7 +25,7 @@ public:
     TapeTypeProcessor (TapeType type, TapeSpeed speed, juce::dsp::ConvolutionMessageQueue& loader);
 
     // Away from the reference rate the first call captures the response as played there, and each
-    // new rate has its response drawn (milliseconds; at most tens of them at 192 kHz).
+    // change of rate draws the response again (at most about 6 ms for the longest, at 192 kHz).
     void prepare (double sampleRate, int samplesPerBlock);
 
     // 1 or 2 channels, at most samplesPerBlock samples, in place.
