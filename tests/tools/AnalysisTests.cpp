@@ -141,10 +141,17 @@ TEST (Analysis, ComparesTheRatesItIsGivenWithTheFirst)
     }
 }
 
-TEST (Analysis, EveryMachineDistortsMoreWhenDrivenAndCutsTheLowestBass)
+TEST (Analysis, EveryMachineDistortsMoreWhenDrivenCutsTheLowestBassAndSoundsTheSameAt96kHz)
 {
-    const auto analysis = analyse ("defaults", {});
-    expectCompleteAnalysis (analysis);
+    const auto analysis = analyse ("defaults", { "--rate", "48000,96000" });
+    expectCompleteAnalysis (analysis, 2);
+
+    // Every machine at 96 kHz as at 48 kHz: its level at 1 kHz within 0.2 dB, its shape within 0.5 dB.
+    for (const auto& [machine, curve] : analysis.figures.level)
+        EXPECT_NEAR (valueNear (curve, 96000.0), valueNear (curve, 48000.0), 0.2) << machine;
+
+    for (const auto& [machine, curve] : analysis.figures.shapeChange)
+        EXPECT_LT (std::abs (valueNear (curve, 96000.0)), 0.5) << machine;
 
     for (const auto& [machine, curve] : analysis.figures.thd)
     {
