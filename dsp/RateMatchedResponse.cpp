@@ -124,10 +124,16 @@ juce::AudioBuffer<float> design (const juce::AudioBuffer<float>& reference, doub
     Vector sinM (length), cosM (length), sinN (referenceLength), cosN (referenceLength);
 
     for (size_t m = 0; m < length; ++m)
-        sinM[m] = std::sin (angle (static_cast<double> (m) / targetRate)), cosM[m] = std::cos (angle (static_cast<double> (m) / targetRate));
+    {
+        sinM[m] = std::sin (angle (static_cast<double> (m) / targetRate));
+        cosM[m] = std::cos (angle (static_cast<double> (m) / targetRate));
+    }
 
     for (size_t n = 0; n < referenceLength; ++n)
-        sinN[n] = std::sin (angle (static_cast<double> (n) / referenceRate)), cosN[n] = std::cos (angle (static_cast<double> (n) / referenceRate));
+    {
+        sinN[n] = std::sin (angle (static_cast<double> (n) / referenceRate));
+        cosN[n] = std::cos (angle (static_cast<double> (n) / referenceRate));
+    }
 
     for (size_t m = 0; m < length; ++m)
     {
