@@ -1,5 +1,8 @@
 #include "dsp/StereoBiquad.h"
 
+#include <cmath>
+#include <type_traits>
+
 template <typename Number>
 void BasicStereoBiquad<Number>::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 {
@@ -59,9 +62,25 @@ void BasicStereoBiquad<Number>::process (const juce::dsp::ProcessContextReplacin
     }
 
     for (auto channel = 0; channel < active; ++channel)
+        flushToZero (channels[(size_t) channel]);
+}
+
+template <typename Number>
+void BasicStereoBiquad<Number>::flushToZero (ChannelState& s) noexcept
+{
+    if constexpr (std::is_same_v<Number, float>)
     {
-        juce::dsp::util::snapToZero (channels[(size_t) channel].lv1);
-        juce::dsp::util::snapToZero (channels[(size_t) channel].lv2);
+        juce::dsp::util::snapToZero (s.lv1);
+        juce::dsp::util::snapToZero (s.lv2);
+    }
+    else
+    {
+        // Zeroing one state of a low corner at a high rate unbalances the other, which the filter
+        // turns into a thump (at JUCE's 1e-8: +2.3 dB at 20 Hz in a tape chain's click response at 384 kHz).
+        constexpr Number silent = 1.0e-20;
+
+        if (std::abs (s.lv1) < silent && std::abs (s.lv2) < silent)
+            s = {};
     }
 }
 

@@ -19,7 +19,8 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
     void reset() noexcept;
 
-    // One or two channels in place; state magnitudes up to 1e-8 are flushed to zero afterwards.
+    // One or two channels in place. Afterwards states are flushed to zero: in float each one up to
+    // 1e-8, as JUCE's filters do; in double both together, once both are below 1e-20.
     void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
 
 private:
@@ -27,6 +28,8 @@ private:
     {
         Number lv1 = 0, lv2 = 0;
     };
+
+    static void flushToZero (ChannelState& s) noexcept;
 
     std::array<ChannelState, 2> channels;
     int numChannels = 2;
@@ -37,5 +40,5 @@ using StereoBiquad = BasicStereoBiquad<float>;
 
 // The same recursion in double precision, for corners far below the band at high rates: float
 // coefficients hold a 10 Hz high-pass at 192 kHz (1 + a1 + a2 about 1e-7, one float step) only to
-// about 1.5 dB at 20 Hz.
+// about 1.5 dB at 20 Hz. Its states are flushed to zero only far below any audio (see process).
 using PreciseStereoBiquad = BasicStereoBiquad<double>;
