@@ -1,6 +1,7 @@
 #include "dsp/TapeProcessor.h"
 
 #include "dsp/ArcTangent.h"
+#include "dsp/TapeSlotTable.h"
 
 #include <algorithm>
 
@@ -31,8 +32,20 @@ void TapeProcessor::prepare (double sampleRate, int samplesPerBlock)
     if (fadeBuffer.getNumChannels() != fadeChannels || fadeBuffer.getNumSamples() != samplesPerBlock)
         fadeBuffer.setSize (fadeChannels, samplesPerBlock);
 
-    *dcFilter.state = *Coefficients::makeHighPass (sampleRate, static_cast<float> (dcCutoffHz));
-    dcFilter.prepare ({ sampleRate, static_cast<juce::uint32> (samplesPerBlock), static_cast<juce::uint32> (fadeChannels) });
+    const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (samplesPerBlock),
+                                        static_cast<juce::uint32> (fadeChannels) };
+    atReferenceRate = TapeSlotTable::isReferenceRate (sampleRate);
+
+    if (atReferenceRate)
+    {
+        *dcFilter.state = *Coefficients::makeHighPass (sampleRate, static_cast<float> (dcCutoffHz));
+        dcFilter.prepare (spec);
+    }
+    else
+    {
+        *preciseDcFilter.state = *PreciseStereoBiquad::Coefficients::makeHighPass (sampleRate, dcCutoffHz);
+        preciseDcFilter.prepare (spec);
+    }
 }
 
 void TapeProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
@@ -43,7 +56,12 @@ void TapeProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
         runSwitchingBlock (buffer);
 
     juce::dsp::AudioBlock<float> block (buffer);
-    dcFilter.process (juce::dsp::ProcessContextReplacing<float> (block));
+    const juce::dsp::ProcessContextReplacing<float> context (block);
+
+    if (atReferenceRate)
+        dcFilter.process (context);
+    else
+        preciseDcFilter.process (context);
 }
 
 // Both chains run on the same input; the new one fades in over the block while the old one fades out.

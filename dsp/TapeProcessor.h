@@ -9,7 +9,9 @@
 #include <array>
 
 // The tape machine: twelve colouration chains built ahead of time, one per (type, speed) slot, the
-// selected one run on every block, a change crossfaded over one block, then a 10 Hz high-pass.
+// selected one run on every block, a change crossfaded over one block, then a 10 Hz high-pass
+// (JUCE's single-precision filter at the reference rate, in double precision at every other rate,
+// like the chains' shelves: float cannot hold a 10 Hz corner at 192 kHz).
 class TapeProcessor
 {
 public:
@@ -70,6 +72,8 @@ private:
     int previousSlot = 0; // the last processed block ended with this one
     juce::AudioBuffer<float> fadeBuffer; // the outgoing chain's signal in a switching block
     StereoBiquad dcFilter; // a ProcessorDuplicator of juce::dsp::IIR::Filter, sample for sample
+    PreciseStereoBiquad preciseDcFilter; // the high-pass away from the reference rate
+    bool atReferenceRate = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TapeProcessor)
 };

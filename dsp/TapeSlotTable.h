@@ -20,6 +20,13 @@ struct Slot
     float makeup; // linear, at the end of the chain
 };
 
+// The rate the machines are voiced at (that of most of the responses), Hz. At this rate every chain
+// loads its file as the table says; at every other rate it plays the response it plays here, drawn
+// again for that rate, so the machine sounds the same at every rate.
+inline constexpr double referenceRate = 44100.0;
+
+inline constexpr bool isReferenceRate (double sampleRate) noexcept { return sampleRate == referenceRate; }
+
 inline constexpr auto perChannel = Convolution::Stereo::yes;  // each channel its own, if the file has two
 inline constexpr auto firstChannel = Convolution::Stereo::no; // the file's first channel for both
 inline constexpr auto trim = Convolution::Trim::yes;

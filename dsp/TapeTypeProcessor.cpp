@@ -2,7 +2,7 @@
 
 #include "dsp/ArcTangent.h"
 #include "dsp/FftwRealtimeSupport.h"
-#include "dsp/TapeSlotTable.h"
+#include "dsp/RateMatchedResponse.h"
 
 #include "BinaryData.h"
 
@@ -12,6 +12,7 @@ constexpr float twoOverPi = 0.63661975f;
 constexpr float shelfFrequencyHz = 25.0f;
 constexpr float shelfGainFactor = 0.063095726f; // -24 dB
 constexpr float shelfQ = 0.70710677f;
+constexpr int captureBlockSize = 512; // fixed, so the captured response never depends on the host's blocks
 } // namespace
 
 TapeTypeProcessor::TapeTypeProcessor (TapeType type, TapeSpeed speed) : convolution (latency)
@@ -32,22 +33,26 @@ void TapeTypeProcessor::requestResponse (TapeType type, TapeSpeed speed)
 
     if (TapeSlots::isValid (type, speed))
     {
-        const auto& slot = TapeSlotTable::slots[TapeSlots::slotOf (type, speed)];
-        auto numBytes = 0;
-
-        if (const auto* data = BinaryData::getNamedResource (slot.resource, numBytes); data != nullptr && numBytes > 0)
-        {
-            convolution.loadImpulseResponse (data, static_cast<size_t> (numBytes), slot.stereo, slot.trim, slot.frames,
-                                             slot.normalise);
-            responseRequested = true;
-        }
-
-        drive = slot.drive;
-        makeup = slot.makeup;
+        slot = &TapeSlotTable::slots[TapeSlots::slotOf (type, speed)];
+        loadSlotFile();
+        drive = slot->drive;
+        makeup = slot->makeup;
     }
 
     shelfFrequency = shelfFrequencyHz;
     shelfGain = shelfGainFactor;
+}
+
+void TapeTypeProcessor::loadSlotFile()
+{
+    auto numBytes = 0;
+
+    if (const auto* data = BinaryData::getNamedResource (slot->resource, numBytes); data != nullptr && numBytes > 0)
+    {
+        convolution.loadImpulseResponse (data, static_cast<size_t> (numBytes), slot->stereo, slot->trim, slot->frames,
+                                         slot->normalise);
+        responseRequested = true;
+    }
 }
 
 void TapeTypeProcessor::prepare (double sampleRate, int samplesPerBlock)
@@ -55,12 +60,72 @@ void TapeTypeProcessor::prepare (double sampleRate, int samplesPerBlock)
     const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (samplesPerBlock), 2 };
 
     fftScratch.prepare (samplesPerBlock);
-    convolution.prepare (spec);
 
-    *lowShelf.state = *Coefficients::makeLowShelf (sampleRate, shelfFrequency, shelfQ, shelfGain);
-    lowShelf.prepare (spec);
+    if (responseRequested)
+        useResponseFor (sampleRate);
+
+    convolution.prepare (spec);
+    atReferenceRate = TapeSlotTable::isReferenceRate (sampleRate);
+
+    if (atReferenceRate)
+    {
+        *lowShelf.state = *Coefficients::makeLowShelf (sampleRate, shelfFrequency, shelfQ, shelfGain);
+        lowShelf.prepare (spec);
+    }
+    else
+    {
+        *preciseLowShelf.state = *PreciseCoefficients::makeLowShelf (sampleRate, shelfFrequency, shelfQ, shelfGain);
+        preciseLowShelf.prepare (spec);
+    }
 
     prepared = true;
+}
+
+// Queues the response for `sampleRate` unless the convolution holds it already; the convolution's
+// prepare then builds its engine from it.
+void TapeTypeProcessor::useResponseFor (double sampleRate)
+{
+    if (sampleRate == responseRate)
+        return;
+
+    if (TapeSlotTable::isReferenceRate (sampleRate))
+    {
+        loadSlotFile();
+    }
+    else
+    {
+        if (referenceResponse.getNumSamples() == 0)
+            captureReferenceResponse();
+
+        convolution.loadImpulseResponse (RateMatchedResponse::design (referenceResponse, TapeSlotTable::referenceRate, sampleRate),
+                                         sampleRate, juce::dsp::Convolution::Stereo::yes, juce::dsp::Convolution::Trim::no,
+                                         juce::dsp::Convolution::Normalise::no);
+    }
+
+    responseRate = sampleRate;
+}
+
+// The response exactly as the chain plays it at the reference rate (the file read, trimmed,
+// normalised and resampled by JUCE as the slot asks): an impulse through the convolution prepared
+// there. Needs the slot's file loaded, as it is until the first rate away from the reference.
+void TapeTypeProcessor::captureReferenceResponse()
+{
+    jassert (TapeSlotTable::isReferenceRate (responseRate));
+    convolution.prepare ({ TapeSlotTable::referenceRate, static_cast<juce::uint32> (captureBlockSize), 2 });
+
+    const auto length = juce::jmax (1, convolution.getCurrentIRSize());
+    referenceResponse.setSize (2, length);
+    referenceResponse.clear();
+    referenceResponse.setSample (0, 0, 1.0f);
+    referenceResponse.setSample (1, 0, 1.0f);
+
+    juce::dsp::AudioBlock<float> whole (referenceResponse);
+
+    for (auto start = 0; start < length; start += captureBlockSize)
+    {
+        auto part = whole.getSubBlock (static_cast<size_t> (start), static_cast<size_t> (juce::jmin (captureBlockSize, length - start)));
+        convolution.process (juce::dsp::ProcessContextReplacing<float> (part));
+    }
 }
 
 void TapeTypeProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
@@ -74,7 +139,11 @@ void TapeTypeProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
 
     juce::dsp::AudioBlock<float> block (buffer);
     juce::dsp::ProcessContextReplacing<float> context (block);
-    lowShelf.process (context);
+
+    if (atReferenceRate)
+        lowShelf.process (context);
+    else
+        preciseLowShelf.process (context);
 
     {
         const FftwRealtimeSupport::Scope noHeap (fftScratch);

@@ -2,12 +2,19 @@
 
 #include "dsp/FftwRealtimeSupport.h"
 #include "dsp/StereoBiquad.h"
+#include "dsp/TapeSlotTable.h"
 #include "dsp/TapeType.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 // The colouring chain of one machine type at one tape speed: drive, arc-tangent saturation, a fixed
 // 25 Hz low-shelf cut, the convolution with that slot's embedded impulse response, make-up gain.
+//
+// At the reference rate (44.1 kHz) the convolution loads the slot's file as the slot table says and
+// the shelf is JUCE's single-precision filter. At any other rate the chain plays the response it
+// plays at the reference rate, drawn again for the rate (RateMatchedResponse), and runs the shelf in
+// double precision: JUCE's own resampling would change the level by about 3 dB per doubling of the
+// rate and the top octave by several dB, and float cannot hold a 25 Hz shelf at 192 kHz.
 class TapeTypeProcessor
 {
 public:
@@ -17,6 +24,8 @@ public:
     TapeTypeProcessor (TapeType type, TapeSpeed speed);
     TapeTypeProcessor (TapeType type, TapeSpeed speed, juce::dsp::ConvolutionMessageQueue& loader);
 
+    // Away from the reference rate the first call captures the response as played there, and each
+    // change of rate draws the response again (at most about 6 ms for the longest, at 192 kHz).
     void prepare (double sampleRate, int samplesPerBlock);
 
     // 1 or 2 channels, at most samplesPerBlock samples, in place.
@@ -26,14 +35,19 @@ public:
     int getLatency() const;
 
     // True once the convolution runs the slot's own response rather than JUCE's unit impulse. JUCE
-    // loads responses on a background thread, and its prepare finishes a load still queued and
-    // installs the engine built from it, so this holds from the first prepare on.
+    // loads responses on a background thread, and its prepare finishes every load queued before it
+    // (waiting for one the loader is working on) and installs the engine built from it, so this
+    // holds from the first prepare on.
     bool hasResponse() const noexcept;
 
 private:
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    using PreciseCoefficients = juce::dsp::IIR::Coefficients<double>;
 
     void requestResponse (TapeType type, TapeSpeed speed);
+    void loadSlotFile();
+    void useResponseFor (double sampleRate);
+    void captureReferenceResponse();
 
     StereoBiquad lowShelf; // a ProcessorDuplicator of juce::dsp::IIR::Filter, sample for sample
     juce::dsp::Convolution::Latency latency { 0 };
@@ -43,7 +57,12 @@ private:
     float shelfFrequency = 10.0f;             // Hz
     float shelfGain = 1.0f;                   // linear
 
+    PreciseStereoBiquad preciseLowShelf; // the shelf away from the reference rate
     FftwRealtimeSupport fftScratch; // the convolution's FFT buffers on the audio thread
+    const TapeSlotTable::Slot* slot = nullptr; // nullptr for a pair outside the table
+    juce::AudioBuffer<float> referenceResponse; // as the convolution plays it at the reference rate
+    double responseRate = TapeSlotTable::referenceRate; // the rate the loaded response is drawn for
+    bool atReferenceRate = true;
     bool responseRequested = false;
     bool prepared = false;
 

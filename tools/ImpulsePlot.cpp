@@ -1,11 +1,12 @@
 // tavorin-impulse-plot OUTPUT_FOLDER [WAV_FOLDER]
 // Pictures of the embedded impulse responses, for judging them by eye: the magnitude response of
-// every designed file (types A, B, D; both channels), the responses as JUCE's convolution loads
-// them at 44.1 and 96 kHz, and the first millisecond of each. Prints the small-signal gain at
-// 1 kHz of every slot's chain as loaded, at 44.1, 48 and 96 kHz. With WAV_FOLDER it reads the files
+// every designed file (types A, B, D; both channels), the responses as the chains play them at
+// 44.1 and 96 kHz, and the first millisecond of each. Prints the small-signal gain at 1 kHz of
+// every slot's chain as played, at 44.1, 48 and 96 kHz. With WAV_FOLDER it reads the files
 // the generator wrote there instead of the embedded ones (for trying a design before building it in).
 
 #include "BinaryData.h"
+#include "dsp/RateMatchedResponse.h"
 #include "dsp/TapeSlotTable.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -63,7 +64,9 @@ Response readEmbedded (const char* resource)
     return r;
 }
 
-// The slot's response as its convolution plays it at sampleRate: an impulse through the loaded engine.
+// The slot's response as its chain plays it at sampleRate. At 44.1 kHz: an impulse through a
+// convolution that loaded the file as the slot table says. At other rates: that response drawn
+// again for the rate, as the chain draws it.
 Response renderLoaded (const Slot& slot, double sampleRate, int length)
 {
     int size = 0;
@@ -71,7 +74,8 @@ Response renderLoaded (const Slot& slot, double sampleRate, int length)
     Convolution convolution { Convolution::Latency { 0 } };
     convolution.loadImpulseResponse (data, (size_t) size, slot.stereo, slot.trim, slot.frames, slot.normalise);
     constexpr int blockSize = 256;
-    convolution.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+    const auto playedRate = TapeSlotTable::referenceRate;
+    convolution.prepare ({ playedRate, (juce::uint32) blockSize, 2 });
 
     juce::AudioBuffer<float> block (2, blockSize);
 
@@ -84,7 +88,7 @@ Response renderLoaded (const Slot& slot, double sampleRate, int length)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
 
-    for (int i = 0; i < (int) sampleRate / blockSize; ++i)
+    for (int i = 0; i < (int) playedRate / blockSize; ++i)
     {
         block.clear();
         juce::dsp::AudioBlock<float> audio (block);
@@ -92,19 +96,31 @@ Response renderLoaded (const Slot& slot, double sampleRate, int length)
     }
 
     convolution.reset();
+    const auto played = sampleRate == playedRate ? length : convolution.getCurrentIRSize();
     Response r;
-    r.sampleRate = sampleRate;
-    r.samples.setSize (2, length);
+    r.sampleRate = playedRate;
+    r.samples.setSize (2, played);
     r.samples.clear();
     r.samples.setSample (0, 0, 1.0f);
     r.samples.setSample (1, 0, 1.0f);
 
-    for (int start = 0; start < length; start += blockSize)
+    for (int start = 0; start < played; start += blockSize)
     {
         juce::dsp::AudioBlock<float> audio (r.samples);
-        auto part = audio.getSubBlock ((size_t) start, (size_t) std::min (blockSize, length - start));
+        auto part = audio.getSubBlock ((size_t) start, (size_t) std::min (blockSize, played - start));
         convolution.process (juce::dsp::ProcessContextReplacing<float> (part));
     }
+
+    if (sampleRate == playedRate)
+        return r;
+
+    const auto drawn = RateMatchedResponse::design (r.samples, playedRate, sampleRate);
+    r.sampleRate = sampleRate;
+    r.samples.setSize (2, length);
+    r.samples.clear();
+
+    for (int channel = 0; channel < 2; ++channel)
+        r.samples.copyFrom (channel, 0, drawn, channel, 0, std::min (length, drawn.getNumSamples()));
 
     return r;
 }

@@ -44,17 +44,20 @@ bool same (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 
 // The tape machine rebuilt from standalone chains: the selected chain alone, or in a
 // switching block both chains on the same input mixed by ramps that add +-1/n in single precision,
-// then the 10 Hz high-pass.
+// then the 10 Hz high-pass, which away from 44.1 kHz is JUCE's filter in double precision.
 class ModelMachine
 {
 public:
     void prepare()
     {
+        static_assert (sampleRate != 44100.0, "the model's high-pass is the one for the other rates");
+
         for (auto& [slot, chain] : chains)
             chain->prepare (sampleRate, blockSize);
 
-        *dcFilter.state = *juce::dsp::IIR::Coefficients<float>::makeHighPass (sampleRate, 10.0f);
+        *dcFilter.state = *juce::dsp::IIR::Coefficients<double>::makeHighPass (sampleRate, 10.0);
         dcFilter.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+        wide.setSize (2, blockSize);
     }
 
     void process (juce::AudioBuffer<float>& buffer, Slot slot)
@@ -84,8 +87,18 @@ public:
             last = slot;
         }
 
-        juce::dsp::AudioBlock<float> block (buffer);
-        dcFilter.process (juce::dsp::ProcessContextReplacing<float> (block));
+        // In double precision, rounded to float on the way out.
+        for (auto channel = 0; channel < buffer.getNumChannels(); ++channel)
+            for (auto i = 0; i < buffer.getNumSamples(); ++i)
+                wide.setSample (channel, i, buffer.getSample (channel, i));
+
+        juce::dsp::AudioBlock<double> block (wide.getArrayOfWritePointers(), (size_t) buffer.getNumChannels(),
+                                             (size_t) buffer.getNumSamples());
+        dcFilter.process (juce::dsp::ProcessContextReplacing<double> (block));
+
+        for (auto channel = 0; channel < buffer.getNumChannels(); ++channel)
+            for (auto i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (channel, i, (float) wide.getSample (channel, i));
     }
 
     // Chains used later must exist before prepare.
@@ -101,7 +114,8 @@ public:
 
 private:
     std::map<Slot, std::unique_ptr<TapeTypeProcessor>> chains;
-    juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>> dcFilter;
+    juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<double>, juce::dsp::IIR::Coefficients<double>> dcFilter;
+    juce::AudioBuffer<double> wide;
 };
 
 float ulpsBetween (float a, float b)

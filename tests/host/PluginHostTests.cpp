@@ -35,7 +35,7 @@ void installLv2BundleLink()
     }
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadBundle (Format format)
+std::unique_ptr<juce::AudioPluginInstance> loadBundle (Format format, double rate = sampleRate)
 {
     std::unique_ptr<juce::AudioPluginFormat> host;
     juce::String identifier;
@@ -59,10 +59,10 @@ std::unique_ptr<juce::AudioPluginInstance> loadBundle (Format format)
         return nullptr;
 
     juce::String error;
-    auto instance = host->createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    auto instance = host->createInstanceFromDescription (*types[0], rate, blockSize, error);
 
     if (instance != nullptr)
-        instance->prepareToPlay (sampleRate, blockSize);
+        instance->prepareToPlay (rate, blockSize);
 
     return instance;
 }
@@ -233,6 +233,53 @@ TEST_P (HostedPlugin, SavesAndRestoresItsState)
     }
 
     restored->releaseResources();
+}
+
+TEST_P (HostedPlugin, PlaysEverySlotAtTheSameLevelAt96kHzAsAt44kHz)
+{
+    // A steady 1 kHz sine at -20 dBFS through each slot, chosen through the host interface, in one
+    // instance per rate: the RMS over both channels, read over 100 periods after 0.3 s of settling
+    // (the crossfade, the 10 Hz high-pass's start), within 0.2 dB at 96 kHz of its value at 44.1 kHz.
+    constexpr double toleranceDb = 0.2;
+
+    const auto levelsAt = [&] (double rate)
+    {
+        auto instance = loadBundle (GetParam(), rate);
+        std::vector<double> levels;
+
+        if (instance == nullptr)
+            return levels;
+
+        const auto settle = juce::roundToInt (0.3 * rate), measured = juce::roundToInt (0.1 * rate);
+
+        for (auto slot = 0; slot < 12; ++slot)
+        {
+            const auto type = slot % 6;
+            for (auto t = 0; t < 6; ++t)
+                setBoth (GetParam(), *instance, local, { { ParameterIds::typeButtons[t], t == type ? 1.0f : 0.0f } });
+            setBoth (GetParam(), *instance, local, { { "speedPower", slot >= 6 ? 1.0f : 0.0f } });
+
+            auto signal = test::makeSine (2, settle + measured, rate, 1000.0f, 0.1f);
+            test::processInBlocks (*instance, signal, blockSize);
+
+            auto sumOfSquares = 0.0;
+            for (auto channel = 0; channel < 2; ++channel)
+                for (auto i = settle; i < settle + measured; ++i)
+                    sumOfSquares += juce::square ((double) signal.getSample (channel, i));
+
+            levels.push_back (10.0 * std::log10 (sumOfSquares / (2.0 * measured)));
+        }
+
+        instance->releaseResources();
+        return levels;
+    };
+
+    const auto reference = levelsAt (44100.0), at96k = levelsAt (96000.0);
+    ASSERT_EQ (reference.size(), 12u) << "the bundle did not load at 44.1 kHz";
+    ASSERT_EQ (at96k.size(), 12u) << "the bundle did not load at 96 kHz";
+
+    for (size_t slot = 0; slot < 12; ++slot)
+        EXPECT_NEAR (at96k[slot], reference[slot], toleranceDb) << "slot " << slot << " at 44.1 kHz: " << reference[slot] << " dB";
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPlugin, ::testing::Values (Format::VST3, Format::LV2), formatName);

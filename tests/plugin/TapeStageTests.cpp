@@ -338,8 +338,9 @@ TEST (TapeStages, EverySlotShowsItsSmallSignalGainAndStaysFiniteWhenDrivenHard)
     // Expected gain at 1 kHz of a quiet sine, defaults otherwise (0 dB gains, bias 0, no crosstalk):
     //   drive x 2/pi (the arc tangent's slope at 0) x |low shelf (1 kHz)| x |response (1 kHz)|
     //   x make-up x |10 Hz high-pass (1 kHz)|,
-    // the filters' magnitudes from their coefficients, the response's from a JUCE convolution loaded
-    // with the slot's arguments above. Tolerance, relative:
+    // the filters' magnitudes from their coefficients (single precision at 44.1 kHz, double at the
+    // other rates), the response's from a JUCE convolution loaded with the slot's arguments above and
+    // played at 44.1 kHz: at every rate each chain plays what it plays there. Tolerance, relative:
     //   - the arc tangent's cubic term takes (d A)^2 / 4 off the fundamental: at A = 1e-3 and drive
     //     d <= 4.5 at most 5.1e-6;
     //   - the level is read from a whole number of periods 0.5 s in, when the filters' and the
@@ -350,21 +351,26 @@ TEST (TapeStages, EverySlotShowsItsSmallSignalGainAndStaysFiniteWhenDrivenHard)
     constexpr float quiet = 1e-3f;
     constexpr double tolerance = 2e-5;
 
-    for (const auto rate : { 44100.0, 96000.0 })
+    for (const auto rate : { 44100.0, 96000.0, 192000.0 })
     {
         const auto settleSamples = static_cast<int> (0.5 * rate);
         const auto periodsLength = static_cast<int> (rate / 10.0); // 100 periods of 1 kHz
         const auto total = settleSamples + periodsLength;
 
-        using Coefficients = juce::dsp::IIR::Coefficients<float>;
-        const auto shelf = Coefficients::makeLowShelf (rate, 25.0f, 0.70710677f, 0.063095726f)->getMagnitudeForFrequency (frequency, rate);
-        const auto highPass = Coefficients::makeHighPass (rate, 10.0f)->getMagnitudeForFrequency (frequency, rate);
+        const auto filterGains = [&] (auto number) // designed in the precision of `number`
+        {
+            using N = decltype (number);
+            using Coefficients = juce::dsp::IIR::Coefficients<N>;
+            return std::pair { Coefficients::makeLowShelf (rate, N (25.0f), N (0.70710677f), N (0.063095726f))->getMagnitudeForFrequency (frequency, rate),
+                               Coefficients::makeHighPass (rate, N (10.0f))->getMagnitudeForFrequency (frequency, rate) };
+        };
+        const auto [shelf, highPass] = rate == 44100.0 ? filterGains (0.0f) : filterGains (0.0);
 
         for (auto slot = 0; slot < TapeSlots::numSlots; ++slot)
         {
             SCOPED_TRACE (juce::String (rate) + " Hz, slot " + juce::String (slot));
             const auto& row = slotTable[slot];
-            const auto response = responseAt (row, rate, frequency);
+            const auto response = responseAt (row, 44100.0, frequency);
 
             auto processor = makeProcessor (rate, selectingSlot (slot));
             auto output = sine (2, total, rate, frequency, quiet);

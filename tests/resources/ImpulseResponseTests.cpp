@@ -3,6 +3,7 @@
 // bytes are exactly what the generator writes.
 
 #include "BinaryData.h"
+#include "dsp/RateMatchedResponse.h"
 #include "dsp/TapeSlotTable.h"
 #include "resources/impulses/ImpulseTargets.h"
 
@@ -408,9 +409,10 @@ using Convolution = juce::dsp::Convolution;
 const char* const designedResources[] = { "typeA_75_ir_wav",        "typeA_15_ir_wav",     "studerA812_gain4_2_wav",
                                           "studerA812_gain1_2_wav", "Teac_3_34_ips_2_wav", "Teac_7_12_ips_2_wav" };
 
-// The response a zero-latency convolution plays at sampleRate once it has loaded, trimmed,
-// normalised and resampled the file: an impulse through it (first channel).
-// The loading is the tape chain's own (its slot table).
+// The response the tape chain plays at sampleRate (first channel). At 44.1 kHz: what a zero-latency
+// convolution plays once it has loaded, trimmed, normalised and resampled the file as the slot table
+// says, an impulse through it. At other rates: that response drawn again for the rate, as the
+// chain draws it.
 std::vector<double> playedResponse (const char* resource, double sampleRate)
 {
     int size = 0;
@@ -419,7 +421,8 @@ std::vector<double> playedResponse (const char* resource, double sampleRate)
     Convolution convolution { Convolution::Latency { 0 } };
     convolution.loadImpulseResponse (data, (size_t) size, slot.stereo, slot.trim, slot.frames, slot.normalise);
     constexpr int blockSize = 256;
-    convolution.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+    const auto playedRate = TapeSlotTable::referenceRate;
+    convolution.prepare ({ playedRate, (juce::uint32) blockSize, 2 });
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     auto run = [&]
@@ -436,7 +439,7 @@ std::vector<double> playedResponse (const char* resource, double sampleRate)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
 
-    for (int i = 0; i < (int) sampleRate / blockSize; ++i)
+    for (int i = 0; i < (int) playedRate / blockSize; ++i)
     {
         buffer.clear();
         run();
@@ -445,7 +448,7 @@ std::vector<double> playedResponse (const char* resource, double sampleRate)
     convolution.reset();
     std::vector<double> response;
 
-    for (int block = 0; block < (int) (0.1 * sampleRate) / blockSize; ++block)
+    for (int block = 0; block < (int) (0.1 * playedRate) / blockSize; ++block)
     {
         buffer.clear();
 
@@ -458,13 +461,22 @@ std::vector<double> playedResponse (const char* resource, double sampleRate)
             response.push_back (buffer.getSample (0, i));
     }
 
-    return response;
+    if (sampleRate == playedRate)
+        return response;
+
+    juce::AudioBuffer<float> reference (1, convolution.getCurrentIRSize());
+    for (int i = 0; i < reference.getNumSamples(); ++i)
+        reference.setSample (0, i, (float) response[(size_t) i]);
+
+    const auto drawn = RateMatchedResponse::design (reference, playedRate, sampleRate);
+    return { drawn.getReadPointer (0), drawn.getReadPointer (0) + drawn.getNumSamples() };
 }
 } // namespace
 
-// What reaches the sound: JUCE's convolution resamples each response to the processing rate (and
-// trims and normalises it as the slot asks). Up to 5 kHz every designed slot keeps its target
-// shape at 44.1, 48 and 96 kHz, and the slow speeds stay darker than the fast ones.
+// What reaches the sound: JUCE's convolution trims, normalises and resamples each response to
+// 44.1 kHz as the slot asks, and the chain draws that one again for other rates. Up to 5 kHz every
+// designed slot keeps its target shape at 44.1, 48 and 96 kHz, and the slow speeds stay darker than
+// the fast ones.
 TEST (DesignedImpulseResponses, KeepTheirShapeAsPlayed)
 {
     for (double rate : { 44100.0, 48000.0, 96000.0 })

@@ -16,6 +16,7 @@ constexpr double lowestHz = 20.0, highestHz = 20000.0;
 constexpr int pointsPerDecade = 40;        // about 1/12 octave
 constexpr double thdToneHz = 1000.0;
 constexpr double thdWindowSeconds = 0.1;
+constexpr double levelToneHz = 1000.0;     // exactly, at every rate that is a multiple of 100 Hz
 constexpr double lowestLevelDbfs = -30.0, highestLevelDbfs = 6.0, levelStepDb = 1.0;
 
 constexpr int blockSize = 512;
@@ -192,16 +193,19 @@ std::vector<double> thdLevels()
     return levels;
 }
 
+double measureGain (Bench& bench, const Tone& tone)
+{
+    const auto [input, output] = bench.run (tone, amplitudeOf (probeLevelDbfs));
+    const HarmonicAnalyser analyser (tone);
+    return toDb (analyser.power (output, 0, 1) / analyser.power (input, 0, 1), -200.0);
+}
+
 std::vector<double> measureResponse (Bench& bench, const std::vector<Tone>& tones)
 {
     std::vector<double> gainsDb;
 
     for (const auto& tone : tones)
-    {
-        const auto [input, output] = bench.run (tone, amplitudeOf (probeLevelDbfs));
-        const HarmonicAnalyser analyser (tone);
-        gainsDb.push_back (toDb (analyser.power (output, 0, 1) / analyser.power (input, 0, 1), -200.0));
-    }
+        gainsDb.push_back (measureGain (bench, tone));
 
     return gainsDb;
 }
@@ -229,7 +233,8 @@ std::vector<double> measureDistortion (Bench& bench, const Tone& tone, const std
 }
 } // namespace
 
-AnalysisResult analyse (double sampleRate, const std::function<void (GuipluginAudioProcessor&)>& configure)
+AnalysisResult analyse (double sampleRate, const std::function<void (GuipluginAudioProcessor&)>& configure,
+                        AnalysisScope scope)
 {
     AnalysisResult result;
     result.sampleRate = sampleRate;
@@ -237,8 +242,12 @@ AnalysisResult analyse (double sampleRate, const std::function<void (GuipluginAu
 
     const auto tones = responseTones (sampleRate);
     const auto thdTone = toneNear (thdToneHz, sampleRate, thdWindowSeconds);
+    const auto levelTone = toneNear (levelToneHz, sampleRate, minWindowSeconds);
     result.thdFrequencyHz = thdTone.frequency (sampleRate);
-    result.levelsDbfs = thdLevels();
+    result.levelFrequencyHz = levelTone.frequency (sampleRate);
+
+    if (scope == AnalysisScope::everything)
+        result.levelsDbfs = thdLevels();
 
     for (const auto& tone : tones)
         result.frequenciesHz.push_back (tone.frequency (sampleRate));
@@ -267,6 +276,7 @@ AnalysisResult analyse (double sampleRate, const std::function<void (GuipluginAu
 
                 benches[static_cast<size_t> (w)]->select (curves.type, curves.speed);
                 curves.responseDb = measureResponse (*benches[static_cast<size_t> (w)], tones);
+                curves.levelDb = measureGain (*benches[static_cast<size_t> (w)], levelTone);
                 curves.thdDb = measureDistortion (*benches[static_cast<size_t> (w)], thdTone, result.levelsDbfs);
             }
         });

@@ -15,17 +15,43 @@ juce::String number (double value, int decimals)
     return decimals > 0 ? juce::String (value, decimals) : juce::String (juce::roundToInt (value));
 }
 
+juce::String rateText (double sampleRate) { return juce::String (juce::roundToInt (sampleRate)); }
+
+juce::String machineHeader (const std::vector<MachineCurves>& machines, const juce::String& xHeading)
+{
+    auto text = xHeading.paddedLeft (' ', 10);
+
+    for (const auto& machine : machines)
+        text << column (machineName (machine));
+
+    return text + "\n";
+}
+
+// A table with a row per sample rate: a header naming the machines, then [rate][slot] values.
+juce::String rateSection (const juce::String& title, const std::vector<MachineCurves>& machines,
+                          const std::vector<double>& rates, const std::vector<std::vector<double>>& values, size_t firstRow)
+{
+    auto text = title + "\n" + machineHeader (machines, "rate Hz");
+
+    for (auto row = firstRow; row < rates.size(); ++row)
+    {
+        text << rateText (rates[row]).paddedLeft (' ', 10);
+
+        for (const auto value : values[row])
+            text << column (number (value, 2));
+
+        text << "\n";
+    }
+
+    return text;
+}
+
 // One table: a header naming the twelve machines, then a row per x value.
 juce::String section (const AnalysisResult& result, const juce::String& title, const juce::String& xHeading,
                       const std::vector<double>& xs, int xDecimals,
                       const std::vector<double> MachineCurves::*values)
 {
-    auto text = title + "\n" + xHeading.paddedLeft (' ', 10);
-
-    for (const auto& machine : result.machines)
-        text << column (machineName (machine));
-
-    text << "\n";
+    auto text = title + "\n" + machineHeader (result.machines, xHeading);
 
     for (size_t i = 0; i < xs.size(); ++i)
     {
@@ -76,5 +102,38 @@ juce::String formatCsv (const AnalysisResult& result)
 
     rows ("response", result.frequenciesHz, "Hz", &MachineCurves::responseDb);
     rows ("thd", result.levelsDbfs, "dBFS", &MachineCurves::thdDb);
+    return csv;
+}
+
+juce::String formatRateTables (const RateComparison& comparison, const std::vector<MachineCurves>& machines,
+                               double probeLevelDbfs)
+{
+    auto text = rateSection ("Small-signal level at 1 kHz, dB (sine at " + number (probeLevelDbfs, 0) + " dBFS)", machines,
+                             comparison.sampleRates, comparison.levelDb, 0);
+
+    if (comparison.sampleRates.size() > 1)
+        text << "\n"
+             << rateSection ("Largest change in the response's shape from " + rateText (comparison.sampleRates.front())
+                                 + " Hz, dB (each relative to its own 1 kHz level, " + number (shapeLowestHz, 0) + " Hz to "
+                                 + number (shapeHighestHz / 1000.0, 0) + " kHz)",
+                             machines, comparison.sampleRates, comparison.shapeChangeDb, 1);
+
+    return text;
+}
+
+juce::String formatRateCsv (const RateComparison& comparison, const std::vector<MachineCurves>& machines)
+{
+    juce::String csv;
+
+    const auto rows = [&] (const char* measurement, const std::vector<std::vector<double>>& values, size_t firstRow)
+    {
+        for (size_t slot = 0; slot < machines.size(); ++slot)
+            for (auto row = firstRow; row < comparison.sampleRates.size(); ++row)
+                csv << measurement << "," << typeLetter (machines[slot].type) << "," << speedName (machines[slot].speed) << ","
+                    << rateText (comparison.sampleRates[row]) << ",rate_Hz," << number (values[row][slot], 4) << "\n";
+    };
+
+    rows ("level_1k", comparison.levelDb, 0);
+    rows ("shape_change", comparison.shapeChangeDb, 1);
     return csv;
 }

@@ -4,12 +4,15 @@
 
 #include "BinaryData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace
 {
 constexpr int width = 1500, height = 1180;
+constexpr int ratePanelHeight = 551; // a third plot of the others' size, with its titles
 constexpr float margin = 24.0f, legendWidth = 200.0f, axisSpace = 66.0f;
 constexpr float curveThickness = 2.0f;
 constexpr float dashPattern[] = { 9.0f, 5.0f };
@@ -100,12 +103,18 @@ public:
                  area.getBottom() - area.getHeight() * static_cast<float> (y.proportion (yValue)) };
     }
 
-    void drawFrame (const juce::String& title, const juce::String& xTitle, const juce::String& yTitle)
+    // Vertical grid lines at `xTicks` when given, otherwise at the axis' own steps.
+    void drawFrame (const juce::String& title, const juce::String& xTitle, const juce::String& yTitle,
+                    const std::vector<double>& xTicks = {})
     {
         g.setColour (plotBackground);
         g.fillRect (area);
         drawHorizontalGrid();
-        x.logarithmic ? drawFrequencyGrid() : drawLinearVerticalGrid();
+
+        if (! xTicks.empty())
+            drawTickGrid (xTicks);
+        else
+            x.logarithmic ? drawFrequencyGrid() : drawLinearVerticalGrid();
 
         g.setColour (majorGridColour);
         g.drawRect (area, 1.0f);
@@ -124,14 +133,19 @@ public:
         g.drawText (yTitle, juce::Rectangle<float> (area.getHeight(), 22.0f).withCentre (centre), juce::Justification::centred);
     }
 
-    void drawCurve (const std::vector<double>& xs, const std::vector<double>& ys, juce::Colour colour, bool dashed)
+    // With `markerSize` above 0 every point gets a dot as well (for curves of a few points).
+    void drawCurve (const std::vector<double>& xs, const std::vector<double>& ys, juce::Colour colour, bool dashed,
+                    float markerSize = 0.0f)
     {
-        juce::Path path;
+        juce::Path path, markers;
 
         for (size_t i = 0; i < xs.size(); ++i)
         {
             const auto point = at (xs[i], juce::jlimit (y.low - y.step, y.high + y.step, ys[i]));
             i == 0 ? path.startNewSubPath (point) : path.lineTo (point);
+
+            if (markerSize > 0.0f)
+                markers.addEllipse (juce::Rectangle<float> (markerSize, markerSize).withCentre (point));
         }
 
         const juce::PathStrokeType stroke (curveThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
@@ -139,6 +153,7 @@ public:
         g.reduceClipRegion (area.toNearestInt());
         g.setColour (colour);
         strokeCurve (g, path, stroke, dashed);
+        g.fillPath (markers);
     }
 
     // Lines of text in a box at the plot's bottom right.
@@ -198,6 +213,14 @@ private:
         }
 
         drawVerticalLine (x.high, true, frequencyLabel (x.high));
+    }
+
+    void drawTickGrid (const std::vector<double>& ticks)
+    {
+        g.setFont (chartFont (15.0f));
+
+        for (const auto tick : ticks)
+            drawVerticalLine (tick, true, frequencyLabel (tick));
     }
 
     void drawLinearVerticalGrid()
@@ -320,6 +343,52 @@ juce::StringArray coincidingCurves (const AnalysisResult& result, const std::vec
     return groups;
 }
 
+// Every machine's 1 kHz level against the sample rate, the rates in ascending order.
+void drawRatePanel (juce::Graphics& g, juce::Rectangle<float> area, const AnalysisResult& result,
+                    const RateComparison& comparison)
+{
+    std::vector<size_t> order (comparison.sampleRates.size());
+    std::iota (order.begin(), order.end(), size_t { 0 });
+    std::sort (order.begin(), order.end(), [&] (size_t a, size_t b) { return comparison.sampleRates[a] < comparison.sampleRates[b]; });
+
+    std::vector<double> rates;
+    auto lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+
+    for (const auto row : order)
+    {
+        rates.push_back (comparison.sampleRates[row]);
+
+        for (const auto level : comparison.levelDb[row])
+        {
+            lowest = std::min (lowest, level);
+            highest = std::max (highest, level);
+        }
+    }
+
+    Plot plot (g, area, Axis { rates.front(), rates.back(), 1.0, true }, decibelAxis (lowest, highest, 6.0));
+    plot.drawFrame ("Small-signal level at 1 kHz against the sample rate (sine at "
+                        + juce::String (juce::roundToInt (result.probeLevelDbfs)) + " dBFS)",
+                    "Sample rate (Hz)", "Gain (dB)", rates);
+
+    for (const auto speed : { TapeSpeed::Slow, TapeSpeed::Fast })
+    {
+        for (size_t slot = 0; slot < result.machines.size(); ++slot)
+        {
+            const auto& machine = result.machines[slot];
+
+            if (machine.speed != speed)
+                continue;
+
+            std::vector<double> levels;
+
+            for (const auto row : order)
+                levels.push_back (comparison.levelDb[row][slot]);
+
+            plot.drawCurve (rates, levels, typeColours[static_cast<int> (machine.type)], speed == TapeSpeed::Slow, 7.0f);
+        }
+    }
+}
+
 void drawCurves (Plot& plot, const AnalysisResult& result, const std::vector<double>& xs,
                  const std::vector<double> MachineCurves::*values)
 {
@@ -331,13 +400,15 @@ void drawCurves (Plot& plot, const AnalysisResult& result, const std::vector<dou
 }
 } // namespace
 
-juce::Image drawChart (const AnalysisResult& result, const juce::String& settings)
+juce::Image drawChart (const AnalysisResult& result, const juce::String& settings, const RateComparison& comparison)
 {
-    juce::Image image (juce::Image::RGB, width, height, true);
+    const auto comparesRates = comparison.sampleRates.size() > 1;
+    const auto imageHeight = height + (comparesRates ? ratePanelHeight : 0);
+    juce::Image image (juce::Image::RGB, width, imageHeight, true);
     juce::Graphics g (image);
     g.fillAll (background);
 
-    auto bounds = juce::Rectangle<float> (0.0f, 0.0f, width, height).reduced (margin);
+    auto bounds = juce::Rectangle<float> (0.0f, 0.0f, width, imageHeight).reduced (margin);
     auto header = bounds.removeFromTop (70.0f);
     g.setColour (textColour);
     g.setFont (chartFont (28.0f));
@@ -350,12 +421,15 @@ juce::Image drawChart (const AnalysisResult& result, const juce::String& setting
 
     drawLegend (g, bounds.removeFromRight (legendWidth).withTrimmedLeft (28.0f).withTrimmedTop (40.0f));
 
-    const auto plotHeight = (bounds.getHeight() - 2.0f * 90.0f) / 2.0f;
+    // Above the first plot its title, between plots the axis and the next title, below the last its axis.
+    constexpr float firstTitleSpace = 40.0f, betweenPlots = 110.0f, lastAxisSpace = 30.0f;
+    const auto numPanels = comparesRates ? 3.0f : 2.0f;
+    const auto plotHeight = (bounds.getHeight() - firstTitleSpace - (numPanels - 1.0f) * betweenPlots - lastAxisSpace) / numPanels;
     const auto plotArea = [&] (float top)
     { return juce::Rectangle<float> (bounds.getX() + axisSpace, top, bounds.getWidth() - axisSpace, plotHeight); };
 
-    const auto responseArea = plotArea (bounds.getY() + 40.0f);
-    const auto distortionArea = plotArea (responseArea.getBottom() + 110.0f);
+    const auto responseArea = plotArea (bounds.getY() + firstTitleSpace);
+    const auto distortionArea = plotArea (responseArea.getBottom() + betweenPlots);
 
     const auto [lowGain, highGain] = extent (result, &MachineCurves::responseDb);
     Plot response (g, responseArea, Axis { 20.0, 20000.0, 1.0, true }, decibelAxis (lowGain, highGain, 6.0));
@@ -370,6 +444,9 @@ juce::Image drawChart (const AnalysisResult& result, const juce::String& setting
                           "Input level (dBFS, peak of the sine)", "THD (dB relative to the fundamental)");
     drawCurves (distortion, result, result.levelsDbfs, &MachineCurves::thdDb);
     distortion.drawNote (coincidingCurves (result, &MachineCurves::thdDb), "Within 0.5 dB of each other: ");
+
+    if (comparesRates)
+        drawRatePanel (g, plotArea (distortionArea.getBottom() + betweenPlots), result, comparison);
 
     return image;
 }

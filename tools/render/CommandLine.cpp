@@ -2,6 +2,7 @@
 
 #include "ToolError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -67,6 +68,24 @@ double numberIn (const juce::String& option, const juce::String& text, double lo
         usageError (option + " " + text + " is not a number from " + juce::String (low) + " to " + juce::String (high));
 
     return *value;
+}
+
+// "44100,96000": one or more rates, each listed once.
+std::vector<double> ratesFrom (const juce::String& text)
+{
+    std::vector<double> rates;
+
+    for (const auto& item : juce::StringArray::fromTokens (text, ",", ""))
+    {
+        const auto rate = numberIn ("--rate", item.trim(), minAnalysisRate, maxAnalysisRate);
+
+        if (std::find (rates.begin(), rates.end(), rate) != rates.end())
+            usageError ("--rate lists " + item.trim() + " twice");
+
+        rates.push_back (rate);
+    }
+
+    return rates;
 }
 
 int blockSizeFrom (const juce::String& text)
@@ -200,7 +219,7 @@ CommandLine parseCommandLine (const juce::StringArray& arguments)
     SettingsRequest settings;
     juce::StringArray positional, given;
     ArgumentReader reader (arguments);
-    std::optional<double> rate;
+    std::optional<std::vector<double>> rates;
 
     while (! reader.atEnd())
     {
@@ -251,7 +270,7 @@ CommandLine parseCommandLine (const juce::StringArray& arguments)
         else if (option == "--tail")
             line.render.tailSeconds = numberIn (option, reader.valueFor (option), 0.0, maxTailSeconds);
         else if (option == "--rate")
-            rate = numberIn (option, reader.valueFor (option), minAnalysisRate, maxAnalysisRate);
+            rates = ratesFrom (reader.valueFor (option));
         else if (option == "--csv")
             line.analysis.csv = fileFrom (reader.valueFor (option));
         else
@@ -266,14 +285,17 @@ CommandLine parseCommandLine (const juce::StringArray& arguments)
 
     if (line.mode == CommandLine::Mode::analyze)
     {
-        line.analysis.sampleRate = rate.value_or (line.analysis.sampleRate);
+        line.analysis.sampleRates = rates.value_or (line.analysis.sampleRates);
         line.analysis.settings = settings;
         return line;
     }
 
     if (line.mode == CommandLine::Mode::measure)
     {
-        line.measure.sampleRate = rate.value_or (line.measure.sampleRate);
+        if (rates.has_value() && rates->size() != 1)
+            usageError ("--measure takes one rate");
+
+        line.measure.sampleRate = rates.has_value() ? rates->front() : line.measure.sampleRate;
         line.measure.settings = settings;
         return line;
     }
@@ -295,7 +317,7 @@ juce::String helpText()
 {
     return R"(Usage:
   tavorin-render IN OUT [options]
-  tavorin-render --analyze CHART.png [--rate R] [--csv FILE] [--preset FILE] [--set ID=VALUE]...
+  tavorin-render --analyze CHART.png [--rate R[,R...]] [--csv FILE] [--preset FILE] [--set ID=VALUE]...
   tavorin-render --measure [--rate R] [--preset FILE] [--type A..F] [--speed slow|fast] [--set ID=VALUE]...
   tavorin-render --list-presets
 
@@ -326,7 +348,11 @@ Analysis:
                        input levels from -30 to +6 dBFS; draws the curves into CHART.png and
                        prints the figures as a table (with the settings of --preset and --set,
                        which must leave the type buttons and speed to the analysis)
-  --rate R             sample rate of the measurement, 44100 to 192000 (default 48000)
+  --rate R[,R...]      sample rate of the measurement, 44100 to 192000 (default 48000); with
+                       several (44100,48000,96000,192000) everything above is measured at the
+                       first, the small-signal response at all of them, and a table (and a
+                       third panel in the chart) compares every machine's level at 1 kHz and
+                       the shape of its response at each rate with the first
   --csv FILE           write the figures as CSV to FILE as well
 
 Measurement of one setting:

@@ -37,7 +37,7 @@ struct AnalysisRequest
 {
     juce::File chart;
     juce::File csv; // none when it is juce::File()
-    double sampleRate = 48000.0;
+    std::vector<double> sampleRates { 48000.0 }; // the first is measured in full, the others compared with it
     SettingsRequest settings;
 };
 

@@ -11,6 +11,7 @@
 #include "PresetFile.h"
 #include "ProcessorSettings.h"
 #include "ProgressBar.h"
+#include "RateComparison.h"
 #include "Renderer.h"
 #include "ToolError.h"
 #include "ToolProcessor.h"
@@ -103,21 +104,35 @@ int runAnalysis (const AnalysisRequest& request)
         csv = std::make_unique<PendingFile> (request.csv, "CSV file");
 
     const auto start = nowSeconds();
-    const auto result = analyse (request.sampleRate, [&] (GuipluginAudioProcessor& p) { applySettings (p, request.settings); });
+    const auto configure = [&] (GuipluginAudioProcessor& p) { applySettings (p, request.settings); };
+    std::vector<AnalysisResult> results;
+
+    for (const auto rate : request.sampleRates)
+        results.push_back (analyse (rate, configure, results.empty() ? AnalysisScope::everything : AnalysisScope::smallSignal));
+
+    const auto& result = results.front();
+    const auto comparison = compareRates (results);
     const auto elapsed = nowSeconds() - start;
 
-    print (formatTable (result) + "\n");
-    chart.write (encodePng (drawChart (result, settings)));
+    print (formatTable (result) + "\n" + formatRateTables (comparison, result.machines, result.probeLevelDbfs) + "\n");
+    chart.write (encodePng (drawChart (result, settings, comparison)));
 
     if (csv != nullptr)
     {
-        const auto text = formatCsv (result);
+        const auto text = formatCsv (result) + formatRateCsv (comparison, result.machines);
         csv->write (juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
     }
 
+    juce::StringArray otherRates;
+
+    for (size_t i = 1; i < request.sampleRates.size(); ++i)
+        otherRates.add (juce::String (juce::roundToInt (request.sampleRates[i])) + " Hz");
+
     print ("Measured " + juce::String (result.machines.size()) + " machines (" + juce::String (result.frequenciesHz.size())
            + " frequencies, " + juce::String (result.levelsDbfs.size()) + " levels) at "
-           + juce::String (juce::roundToInt (request.sampleRate)) + " Hz with settings: " + settings + "; took " + secondsText (elapsed)
+           + juce::String (juce::roundToInt (result.sampleRate)) + " Hz"
+           + (otherRates.isEmpty() ? juce::String() : " and their small-signal response at " + otherRates.joinIntoString (", "))
+           + " with settings: " + settings + "; took " + secondsText (elapsed)
            + "\nChart: " + request.chart.getFullPathName()
            + (csv != nullptr ? "\nCSV: " + request.csv.getFullPathName() : juce::String()) + "\n");
 
