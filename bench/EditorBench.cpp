@@ -10,6 +10,8 @@
 #include "editor/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 
+#include "BenchHome.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -209,16 +211,5 @@ BENCHMARK (openWindowWithAudio)->ArgsProduct ({ { 75, 100, 150 }, { 0, 1 } })->A
 
 int main (int argc, char** argv)
 {
-    // The processor keeps presets and the editor its settings under HOME: leave the user's alone.
-    const auto home = juce::File::createTempFile ("tavorin-bench-home");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    test::createWindowManagerAtoms();
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    home.deleteRecursively();
-    return 0;
+    return runBenchmarksInTemporaryHome (argc, argv, [] { test::createWindowManagerAtoms(); });
 }

@@ -7,6 +7,8 @@
 #include "plugin/ParameterIds.h"
 #include "plugin/PluginProcessor.h"
 
+#include "BenchHome.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -155,15 +157,5 @@ BENCHMARK (prepareToPlay)->Arg (512)->Arg (2048)->ArgName ("block")->Unit (bench
 
 int main (int argc, char** argv)
 {
-    // The processor keeps presets under HOME: a benchmark run leaves the user's own alone.
-    const auto home = juce::File::createTempFile ("tavorin-bench-home");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    home.deleteRecursively();
-    return 0;
+    return runBenchmarksInTemporaryHome (argc, argv);
 }

@@ -10,8 +10,6 @@ const juce::Colour HeartFavButton::favoriteColour (0xffff6b6b);
 
 HeartFavButton::HeartFavButton()
 {
-    setMouseCursor (juce::MouseCursor::PointingHandCursor);
-
     heartPath.startNewSubPath (0.5f, 0.9f);
     heartPath.cubicTo (0.5f, 0.9f, 0.0f, 0.55f, 0.0f, 0.35f);
     heartPath.cubicTo (0.0f, 0.1f, 0.25f, 0.0f, 0.5f, 0.25f);
@@ -47,22 +45,4 @@ void HeartFavButton::paint (juce::Graphics& g)
         g.setColour (juce::Colours::white.withAlpha (isHovered ? 0.6f : 0.3f));
         g.strokePath (heartPath, juce::PathStrokeType (outlineThickness), transform);
     }
-}
-
-void HeartFavButton::mouseEnter (const juce::MouseEvent&)
-{
-    isHovered = true;
-    repaint();
-}
-
-void HeartFavButton::mouseExit (const juce::MouseEvent&)
-{
-    isHovered = false;
-    repaint();
-}
-
-void HeartFavButton::mouseUp (const juce::MouseEvent& e)
-{
-    if (getLocalBounds().contains (e.getPosition()) && onClick != nullptr)
-        onClick();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "editor/IconButtons.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
-
 // The preset bar's heart: filled red while the current preset is a favourite, an outline otherwise.
-class HeartFavButton : public juce::Component, public juce::SettableTooltipClient
+class HeartFavButton : public HoverClickable
 {
 public:
     HeartFavButton();
@@ -14,17 +14,11 @@ public:
     bool getFavoriteState() const noexcept { return favoriteState; }
 
     void paint (juce::Graphics& g) override;
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent& e) override;
-
-    std::function<void()> onClick;
 
     static const juce::Colour favoriteColour;
 
 private:
     bool favoriteState = false;
-    bool isHovered = false;
     juce::Path heartPath; // in the unit square, y downwards
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeartFavButton)

@@ -31,11 +31,31 @@ const char* const RedoIconButton::svgText =
     R"(<path d="M64,256c0,106,86,192,192,192s192-86,192-192S362,64,256,64,64,150,64,256Z" style="fill:none;stroke:#000000;stroke-miterlimit:10;stroke-width:32px"/>)"
     R"(</svg>)";
 
-SvgIconButton::SvgIconButton (const char* svg)
-    : icon (juce::Drawable::createFromImageData (svg, std::strlen (svg)))
+HoverClickable::HoverClickable()
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
+
+void HoverClickable::mouseEnter (const juce::MouseEvent&)
+{
+    isHovered = true;
+    repaint();
+}
+
+void HoverClickable::mouseExit (const juce::MouseEvent&)
+{
+    isHovered = false;
+    repaint();
+}
+
+void HoverClickable::mouseUp (const juce::MouseEvent& e)
+{
+    if (isEnabled() && getLocalBounds().contains (e.getPosition()) && onClick != nullptr)
+        onClick();
+}
+
+//==============================================================================
+SvgIconButton::SvgIconButton (const char* svg) : icon (juce::Drawable::createFromImageData (svg, std::strlen (svg))) {}
 
 void SvgIconButton::paint (juce::Graphics& g)
 {
@@ -48,33 +68,12 @@ void SvgIconButton::paint (juce::Graphics& g)
     shown->drawWithin (g, inset (getLocalBounds().toFloat(), iconInset), juce::RectanglePlacement::centred, opacity);
 }
 
-void SvgIconButton::mouseEnter (const juce::MouseEvent&)
-{
-    isHovered = true;
-    repaint();
-}
-
-void SvgIconButton::mouseExit (const juce::MouseEvent&)
-{
-    isHovered = false;
-    repaint();
-}
-
-void SvgIconButton::mouseUp (const juce::MouseEvent& e)
-{
-    if (isEnabled() && getLocalBounds().contains (e.getPosition()) && onClick != nullptr)
-        onClick();
-}
-
 UndoIconButton::UndoIconButton() : SvgIconButton (svgText) {}
 
 RedoIconButton::RedoIconButton() : SvgIconButton (svgText) {}
 
 //==============================================================================
-VXLogoButton::VXLogoButton() : logo (EmbeddedResources::image ("VX_W_Logo_png"))
-{
-    setMouseCursor (juce::MouseCursor::PointingHandCursor);
-}
+VXLogoButton::VXLogoButton() : logo (EmbeddedResources::image ("VX_W_Logo_png")) {}
 
 void VXLogoButton::paint (juce::Graphics& g)
 {
@@ -84,22 +83,4 @@ void VXLogoButton::paint (juce::Graphics& g)
     g.setOpacity (isHovered ? 1.0f : restingOpacity);
     g.drawImage (logo, inset (getLocalBounds().toFloat(), logoInset).toNearestInt().toFloat(),
                  juce::RectanglePlacement::centred, false);
-}
-
-void VXLogoButton::mouseEnter (const juce::MouseEvent&)
-{
-    isHovered = true;
-    repaint();
-}
-
-void VXLogoButton::mouseExit (const juce::MouseEvent&)
-{
-    isHovered = false;
-    repaint();
-}
-
-void VXLogoButton::mouseUp (const juce::MouseEvent& e)
-{
-    if (getLocalBounds().contains (e.getPosition()) && onClick != nullptr)
-        onClick();
 }

@@ -5,14 +5,13 @@
 #include <functional>
 #include <memory>
 
-// A round icon button drawn from an SVG whose black parts are shown white (grey while disabled);
-// full opacity under the pointer, 0.7 otherwise. A click counts when released over the button.
-class SvgIconButton : public juce::Component, public juce::SettableTooltipClient
+// A drawn button of the top bar: a pointing hand, brighter under the pointer, and a click that
+// counts when released over it while it is enabled.
+class HoverClickable : public juce::Component, public juce::SettableTooltipClient
 {
 public:
-    explicit SvgIconButton (const char* svgText);
+    HoverClickable();
 
-    void paint (juce::Graphics& g) override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent& e) override;
@@ -20,8 +19,20 @@ public:
 
     std::function<void()> onClick;
 
-private:
+protected:
     bool isHovered = false;
+};
+
+// A round icon drawn from an SVG whose black parts are shown white (grey while disabled); full
+// opacity under the pointer, 0.7 otherwise.
+class SvgIconButton : public HoverClickable
+{
+public:
+    explicit SvgIconButton (const char* svgText);
+
+    void paint (juce::Graphics& g) override;
+
+private:
     std::unique_ptr<juce::Drawable> icon;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SvgIconButton)
@@ -44,20 +55,14 @@ public:
 };
 
 // The maker's logo at the left of the top bar: opens the About panel.
-class VXLogoButton : public juce::Component, public juce::SettableTooltipClient
+class VXLogoButton : public HoverClickable
 {
 public:
     VXLogoButton();
 
     void paint (juce::Graphics& g) override;
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent& e) override;
-
-    std::function<void()> onClick;
 
 private:
-    bool isHovered = false;
     juce::Image logo;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VXLogoButton)
