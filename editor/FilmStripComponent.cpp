@@ -64,7 +64,10 @@ juce::Point<float> FilmStripComponent::subPixelOffset() const
 {
     const auto* top = getTopLevelComponent();
     const auto corner = top->getLocalPoint (this, juce::Point<float>()) * top->getDesktopScaleFactor();
-    return corner - corner.roundToInt().toFloat();
+    // Aimed a little past the pixel's edge: JUCE copies only when the position's fraction is
+    // below an eighth, and rounding could leave it just short of a whole pixel.
+    constexpr float pastTheEdge = 1.0f / 32.0f;
+    return corner - corner.roundToInt().toFloat() - juce::Point<float> (pastTheEdge, pastTheEdge);
 }
 
 void FilmStripComponent::timerCallback()
