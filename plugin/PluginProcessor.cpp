@@ -177,6 +177,9 @@ void GuipluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
         gain->setRampDurationSeconds (gainRampSeconds);
     }
 
+    dryInput.setSize (juce::jmax (1, getTotalNumOutputChannels()), preparedBlockSize, false, false, true);
+    powerWasOn = isOn (rawValue (ParameterIds::powerPower));
+
     isPrepared.exchange (true);
 }
 
@@ -274,6 +277,12 @@ void GuipluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     const auto settings = readSettings();
     applySettings (settings);
 
+    if (settings.powerOn != std::exchange (powerWasOn, settings.powerOn))
+    {
+        processPowerSwitch (buffer, settings);
+        return;
+    }
+
     if (! settings.powerOn)
         return;
 
@@ -284,6 +293,39 @@ void GuipluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         const auto length = juce::jmin (preparedBlockSize, numSamples - start);
         juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
         processChain (part, settings);
+        start += length;
+    } while (start < numSamples);
+}
+
+void GuipluginAudioProcessor::processPowerSwitch (juce::AudioBuffer<float>& buffer, const BlockSettings& settings)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), dryInput.getNumChannels());
+    // The chain's share at each sample, reaching all of it (power on) or none (off) at the block's
+    // last sample, where the next block carries on.
+    const auto step = 1.0f / (float) juce::jmax (1, numSamples);
+    const auto share = [&] (int i) { return settings.powerOn ? step * (float) (i + 1) : 1.0f - step * (float) (i + 1); };
+
+    auto start = 0;
+    do
+    {
+        const auto length = juce::jmin (preparedBlockSize, numSamples - start);
+        juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+
+        for (auto channel = 0; channel < numChannels; ++channel)
+            dryInput.copyFrom (channel, 0, part, channel, 0, length);
+
+        processChain (part, settings);
+
+        for (auto channel = 0; channel < numChannels; ++channel)
+        {
+            auto* wet = part.getWritePointer (channel);
+            const auto* dry = dryInput.getReadPointer (channel);
+
+            for (auto i = 0; i < length; ++i)
+                wet[i] = dry[i] + share (start + i) * (wet[i] - dry[i]);
+        }
+
         start += length;
     } while (start < numSamples);
 }

@@ -102,6 +102,9 @@ private:
     BlockSettings readSettings() const;
     void applySettings (const BlockSettings& settings);
     void processChain (juce::AudioBuffer<float>& buffer, const BlockSettings& settings);
+    // Runs the chain over a block in which the power changes, crossfading between the block as it
+    // came and the chain's output: towards the chain when the power comes on, away when it goes off.
+    void processPowerSwitch (juce::AudioBuffer<float>& buffer, const BlockSettings& settings);
     void updateMeters (const juce::AudioBuffer<float>& buffer);
     float rawValue (const char* parameterId) const;
 
@@ -123,6 +126,9 @@ private:
 
     // The largest block the stages were prepared for; longer host blocks are processed in parts.
     int preparedBlockSize = 0;
+
+    bool powerWasOn = true;             // in the previous block (audio thread only)
+    juce::AudioBuffer<float> dryInput;  // a part of the block as it came, while the power switches
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuipluginAudioProcessor)
 };

@@ -195,6 +195,7 @@ TEST_P (HostedPlugin, RendersEveryTypeAndSpeedLikeTheProcessorInProcess)
 TEST_P (HostedPlugin, PowerOffPassesTheInputThroughBitForBit)
 {
     setBoth (GetParam(), *hosted, local, { { "inputGainKnob", 9.0f }, { "lpfKnob", 800.0f }, { "powerPower", 0.0f } });
+    processOneBlock (*hosted); // the block that crossfades to the input
 
     const auto input = test::makeSine (2, 10 * blockSize, sampleRate, 5000.0f, 0.9f);
     auto output = input;

@@ -83,11 +83,15 @@ TEST (Processing, PowerOffReturnsTheInputBitForBitWithTheMetersFrozen)
 {
     auto processor = makeProcessor ({ { "inputGainKnob", 6.0f }, { "lpfKnob", 2000.0f }, { "hpfKnob", 200.0f } });
     render (*processor, testSignal());
+    ASSERT_GT (processor->outputLevelLeft.peak.load(), 0.0f);
+
+    // The block in which the power goes off crossfades to the input; every block after it is the
+    // input itself, and the meters stand where that block left them.
+    test::setParameter (*processor, "powerPower", 0.0f);
+    render (*processor, test::makeSine (2, blockSize, sampleRate, 3000.0f, 0.9f));
     const auto peakLeft = processor->outputLevelLeft.peak.load();
     const auto rmsRight = processor->outputLevelRight.rms.load();
-    ASSERT_GT (peakLeft, 0.0f);
 
-    test::setParameter (*processor, "powerPower", 0.0f);
     const auto input = test::makeSine (2, 6 * blockSize, sampleRate, 3000.0f, 0.9f);
     EXPECT_TRUE (test::bitIdentical (render (*processor, input), input));
     EXPECT_EQ (processor->outputLevelLeft.peak.load(), peakLeft);

@@ -77,7 +77,8 @@ struct Block
 
 // Runs the schedule through a processor and, for the blocks with the power on, through the
 // reference chain; the processor must match the reference bit for bit, and pass the input through
-// untouched while the power is off.
+// untouched while the power is off. A block in which the power changes runs the chain too and
+// crossfades from the input to the chain's output (power on) or back (power off) across the block.
 void checkSchedule (const std::vector<Block>& schedule, const Parameters& initial = {}, int numChannels = 2)
 {
     constexpr double rate = 48000.0;
@@ -89,6 +90,7 @@ void checkSchedule (const std::vector<Block>& schedule, const Parameters& initia
     reference.prepare (rate, blockSize, numChannels);
 
     auto output = input, expected = input;
+    auto powerWasOn = true;
     juce::MidiBuffer midi;
     for (auto block = 0; block < numBlocks; ++block)
     {
@@ -99,8 +101,19 @@ void checkSchedule (const std::vector<Block>& schedule, const Parameters& initia
         auto out = blockOf (output, block), ref = blockOf (expected, block);
         processor->processBlock (out, midi);
 
-        if (step.powerOn)
+        const auto switching = step.powerOn != std::exchange (powerWasOn, step.powerOn);
+
+        if (switching)
+        {
+            juce::AudioBuffer<float> wet;
+            wet.makeCopyOf (ref);
+            reference.process (wet, step.expected);
+            test::crossfadePowerSwitch (ref, wet, step.powerOn);
+        }
+        else if (step.powerOn)
+        {
             reference.process (ref, step.expected);
+        }
 
         for (auto channel = 0; channel < numChannels; ++channel)
             ASSERT_EQ (std::memcmp (out.getReadPointer (channel), ref.getReadPointer (channel), sizeof (float) * blockSize), 0);

@@ -2,6 +2,24 @@
 
 namespace test
 {
+void crossfadePowerSwitch (juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& wet, bool powerComesOn)
+{
+    const auto numSamples = dry.getNumSamples();
+    const auto step = 1.0f / (float) juce::jmax (1, numSamples);
+
+    for (auto channel = 0; channel < dry.getNumChannels(); ++channel)
+    {
+        auto* out = dry.getWritePointer (channel);
+        const auto* chain = wet.getReadPointer (channel);
+
+        for (auto i = 0; i < numSamples; ++i)
+        {
+            const auto share = powerComesOn ? step * (float) (i + 1) : 1.0f - step * (float) (i + 1);
+            out[i] = out[i] + share * (chain[i] - out[i]);
+        }
+    }
+}
+
 void ReferenceChain::prepare (double sampleRate, int maximumBlockSize, int numChannels)
 {
     channels = numChannels;

@@ -29,6 +29,11 @@ struct ChainSettings
     bool invertPolarity = false;
 };
 
+// The block in which the power switches: `dry` (the block as it came) becomes a mix that moves
+// towards `wet` (the chain's output) when the power comes on and away from it when it goes off,
+// linearly, reaching the new side at the block's last sample.
+void crossfadePowerSwitch (juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& wet, bool powerComesOn);
+
 class ReferenceChain
 {
 public:

@@ -1,0 +1,93 @@
+// Switching the power while a sustained sound plays: the block in which it changes crossfades
+// between the input and the machine, so the switch adds no step larger than the sound's own.
+
+#include "ProcessorHarness.h"
+
+#include "plugin/ParameterIds.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr int blocksBetweenSwitches = 24; // long enough for the machine to settle on the sine
+
+// The largest difference between neighbouring samples of the channels, from `start` on.
+float largestStep (const juce::AudioBuffer<float>& buffer, int start = 1)
+{
+    auto largest = 0.0f;
+
+    for (auto channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        const auto* x = buffer.getReadPointer (channel);
+        for (auto i = juce::jmax (1, start); i < buffer.getNumSamples(); ++i)
+            largest = juce::jmax (largest, std::abs (x[i] - x[i - 1]));
+    }
+
+    return largest;
+}
+
+void selectSlot (GuipluginAudioProcessor& processor, int slot)
+{
+    for (auto type = 0; type < 6; ++type)
+        test::setParameter (processor, ParameterIds::typeButtons[type], type == slot % 6 ? 1.0f : 0.0f);
+    test::setParameter (processor, ParameterIds::speedPower, slot >= 6 ? 1.0f : 0.0f);
+}
+
+class PowerSwitch : public ::testing::TestWithParam<int>
+{
+};
+} // namespace
+
+TEST_P (PowerSwitch, AddsNoStepLargerThanTheSoundsOwn)
+{
+    const auto slot = GetParam();
+    // A low sustained tone, driven: the machine shifts its phase and level most there.
+    const auto input = test::makeSine (2, 5 * blocksBetweenSwitches * blockSize, sampleRate, 110.0f, 0.5f);
+
+    GuipluginAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+    selectSlot (processor, slot);
+    test::setParameter (processor, "inputGainKnob", 6.0f);
+    test::setParameter (processor, "biasKnob", 0.2f);
+
+    // On, off, on, off, on: each switch lands between two blocks.
+    auto output = input;
+    test::processInBlocks (processor, output, blockSize, [&] (int block)
+    {
+        if (block > 0 && block % blocksBetweenSwitches == 0)
+            test::setParameter (processor, "powerPower", (block / blocksBetweenSwitches) % 2 == 1 ? 0.0f : 1.0f);
+    });
+
+    // The sound's own largest step: the input's, and the machine's output once settled.
+    auto steady = input;
+    GuipluginAudioProcessor reference;
+    reference.prepareToPlay (sampleRate, blockSize);
+    selectSlot (reference, slot);
+    test::setParameter (reference, "inputGainKnob", 6.0f);
+    test::setParameter (reference, "biasKnob", 0.2f);
+    test::processInBlocks (reference, steady, blockSize);
+    const auto settledFrom = blocksBetweenSwitches * blockSize / 2;
+    const auto ownStep = juce::jmax (largestStep (input), largestStep (steady, settledFrom));
+
+    // What the switch adds over a block is at most the gap between the two sides over 512 samples;
+    // 5 % covers that and float rounding.
+    constexpr float margin = 1.05f;
+    const auto switchedStep = largestStep (output, settledFrom);
+    EXPECT_LE (switchedStep, ownStep * margin) << "slot " << slot;
+
+    // What an instant switch would make: the gap between the settled output and the input.
+    auto instantJump = 0.0f;
+    for (auto channel = 0; channel < 2; ++channel)
+        for (auto i = settledFrom; i < steady.getNumSamples(); ++i)
+            instantJump = juce::jmax (instantJump, std::abs (steady.getSample (channel, i) - input.getSample (channel, i)));
+
+    RecordProperty ("own_step", std::to_string (ownStep));
+    RecordProperty ("largest_step_with_switches", std::to_string (switchedStep));
+    RecordProperty ("instant_switch_jump", std::to_string (instantJump));
+    EXPECT_GT (instantJump, 2.0f * ownStep) << "the test's sound must make an instant switch audible";
+}
+
+INSTANTIATE_TEST_SUITE_P (EverySlot, PowerSwitch, ::testing::Range (0, 12),
+                          [] (const auto& slotInfo) { return "slot" + std::to_string (slotInfo.param); });
