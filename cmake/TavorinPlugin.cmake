@@ -7,6 +7,8 @@
 # Hosts store these identities in their projects: they never change.
 set(TAVORIN_COMPANY_NAME      "Tavorin Audio")
 set(TAVORIN_COMPANY_WEBSITE   "https://tavorin.audio")
+# A URI: the LV2 description writes it as the author's foaf:mbox, the VST3 factory as its e-mail.
+set(TAVORIN_COMPANY_EMAIL     "mailto:support@tavorin.audio")
 set(TAVORIN_BUNDLE_ID         "audio.tavorin.TavorinProV3")
 set(TAVORIN_MANUFACTURER_CODE "Tvrn")
 set(TAVORIN_PLUGIN_CODE       "Tpv3")
@@ -23,6 +25,7 @@ juce_add_plugin(TavorinProV3
     DESCRIPTION "Analogue tape machine"
     COMPANY_NAME "${TAVORIN_COMPANY_NAME}"
     COMPANY_WEBSITE "${TAVORIN_COMPANY_WEBSITE}"
+    COMPANY_EMAIL "${TAVORIN_COMPANY_EMAIL}"
     BUNDLE_ID "${TAVORIN_BUNDLE_ID}"
     PLUGIN_MANUFACTURER_CODE "${TAVORIN_MANUFACTURER_CODE}"
     PLUGIN_CODE "${TAVORIN_PLUGIN_CODE}"

@@ -5,8 +5,9 @@
 set -euo pipefail
 
 # fonts-manrope: the editor's embedded font, read from the installed package at build time.
+# patch: applies the project's fixes (patches/juce) to the build's copy of JUCE's modules.
 packages=(build-essential cmake ninja-build pkg-config juce-modules-source libfftw3-dev
-          libgtest-dev libbenchmark-dev fonts-manrope)
+          libgtest-dev libbenchmark-dev fonts-manrope patch)
 case "${1:-}" in
     --test) packages+=(xvfb xauth fonts-dejavu-core libxtst-dev) ;;
     --screenshots) packages+=(xvfb xauth fonts-dejavu-core imagemagick xdotool) ;;

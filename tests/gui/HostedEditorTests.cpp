@@ -225,11 +225,6 @@ TEST_P (HostedEditor, AHundredEditorsOpenAndCloseWhileAudioRuns)
         window->addToDesktop (0);
         window->setVisible (true);
         settle (20);
-
-        // JUCE 7.0.5's X embedding (the host's side) posts calls that do not check whether their
-        // window still exists: let them run before the window goes.
-        window->setVisible (false);
-        drainMessages();
     }
 
     running = false;

@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 
 #include <cerrno>
+#include <new>
 
 // glibc's own allocator, which the replacements below forward to.
 extern "C"
@@ -14,13 +15,40 @@ void __libc_free (void*);
 
 namespace
 {
+enum class Via { operatorNew, mallocFamily };
+
 thread_local std::size_t allocationsOnThisThread = 0;
 thread_local int activeCounters = 0;
 
-inline void noteAllocation() noexcept
+// The caller counter of this thread; one at a time.
+thread_local CodeRange watchedCode;
+thread_local std::size_t watchedViaOperatorNew = 0;
+thread_local std::size_t watchedViaMallocFamily = 0;
+
+// `caller` is the replacement's own return address: the code that called it.
+inline void noteAllocation (const void* caller, Via via) noexcept
 {
     if (activeCounters > 0)
         ++allocationsOnThisThread;
+
+    if (watchedCode.contains (caller))
+        ++(via == Via::operatorNew ? watchedViaOperatorNew : watchedViaMallocFamily);
+}
+
+void* allocateOrThrow (std::size_t size)
+{
+    if (auto* p = __libc_malloc (size == 0 ? 1 : size))
+        return p;
+
+    throw std::bad_alloc();
+}
+
+void* allocateAlignedOrThrow (std::size_t size, std::align_val_t alignment)
+{
+    if (auto* p = __libc_memalign (static_cast<std::size_t> (alignment), size == 0 ? 1 : size))
+        return p;
+
+    throw std::bad_alloc();
 }
 } // namespace
 
@@ -28,24 +56,37 @@ ScopedAllocationCounter::ScopedAllocationCounter() : startCount (allocationsOnTh
 ScopedAllocationCounter::~ScopedAllocationCounter() { --activeCounters; }
 std::size_t ScopedAllocationCounter::count() const noexcept { return allocationsOnThisThread - startCount; }
 
+ScopedCallerAllocationCounter::ScopedCallerAllocationCounter (CodeRange code)
+{
+    watchedViaOperatorNew = 0;
+    watchedViaMallocFamily = 0;
+    watchedCode = code;
+}
+
+ScopedCallerAllocationCounter::~ScopedCallerAllocationCounter() { watchedCode = {}; }
+std::size_t ScopedCallerAllocationCounter::viaOperatorNew() const noexcept { return watchedViaOperatorNew; }
+std::size_t ScopedCallerAllocationCounter::viaMallocFamily() const noexcept { return watchedViaMallocFamily; }
+
 #if TAVORIN_COUNTS_ALLOCATIONS
+ #define TAVORIN_CALLER __builtin_return_address (0)
+
 extern "C"
 {
 void* malloc (std::size_t size)
 {
-    noteAllocation();
+    noteAllocation (TAVORIN_CALLER, Via::mallocFamily);
     return __libc_malloc (size);
 }
 
 void* calloc (std::size_t count, std::size_t size)
 {
-    noteAllocation();
+    noteAllocation (TAVORIN_CALLER, Via::mallocFamily);
     return __libc_calloc (count, size);
 }
 
 void* realloc (void* p, std::size_t size)
 {
-    noteAllocation();
+    noteAllocation (TAVORIN_CALLER, Via::mallocFamily);
     return __libc_realloc (p, size);
 }
 
@@ -53,21 +94,84 @@ void free (void* p) { __libc_free (p); }
 
 void* memalign (std::size_t alignment, std::size_t size)
 {
-    noteAllocation();
+    noteAllocation (TAVORIN_CALLER, Via::mallocFamily);
     return __libc_memalign (alignment, size);
 }
 
 void* aligned_alloc (std::size_t alignment, std::size_t size)
 {
-    noteAllocation();
+    noteAllocation (TAVORIN_CALLER, Via::mallocFamily);
     return __libc_memalign (alignment, size);
 }
 
 int posix_memalign (void** result, std::size_t alignment, std::size_t size)
 {
-    noteAllocation();
+    noteAllocation (TAVORIN_CALLER, Via::mallocFamily);
     *result = __libc_memalign (alignment, size);
     return *result != nullptr ? 0 : ENOMEM;
 }
 }
+
+// operator new and delete: libstdc++'s would call the malloc above too, but then the caller seen
+// would be libstdc++, not the code that said `new`.
+void* operator new (std::size_t size)
+{
+    noteAllocation (TAVORIN_CALLER, Via::operatorNew);
+    return allocateOrThrow (size);
+}
+
+void* operator new[] (std::size_t size)
+{
+    noteAllocation (TAVORIN_CALLER, Via::operatorNew);
+    return allocateOrThrow (size);
+}
+
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation (TAVORIN_CALLER, Via::operatorNew);
+    return __libc_malloc (size == 0 ? 1 : size);
+}
+
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation (TAVORIN_CALLER, Via::operatorNew);
+    return __libc_malloc (size == 0 ? 1 : size);
+}
+
+void* operator new (std::size_t size, std::align_val_t alignment)
+{
+    noteAllocation (TAVORIN_CALLER, Via::operatorNew);
+    return allocateAlignedOrThrow (size, alignment);
+}
+
+void* operator new[] (std::size_t size, std::align_val_t alignment)
+{
+    noteAllocation (TAVORIN_CALLER, Via::operatorNew);
+    return allocateAlignedOrThrow (size, alignment);
+}
+
+void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    noteAllocation (TAVORIN_CALLER, Via::operatorNew);
+    return __libc_memalign (static_cast<std::size_t> (alignment), size == 0 ? 1 : size);
+}
+
+void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    noteAllocation (TAVORIN_CALLER, Via::operatorNew);
+    return __libc_memalign (static_cast<std::size_t> (alignment), size == 0 ? 1 : size);
+}
+
+void operator delete (void* p) noexcept { __libc_free (p); }
+void operator delete[] (void* p) noexcept { __libc_free (p); }
+void operator delete (void* p, std::size_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { __libc_free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { __libc_free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { __libc_free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free (p); }
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Sanitizers bring their own allocator, so under them the replacements are left out and nothing is
 // counted (a ThreadSanitizer build of the tests is for the concurrency tests).
@@ -11,7 +12,9 @@
 #endif
 
 // Counts heap allocations made on the calling thread while an instance is alive. The test binary
-// replaces malloc and its family, so nothing escapes: operator new, JUCE's HeapBlock, strings.
+// replaces malloc and its family and operator new, so nothing escapes: operator new, JUCE's
+// HeapBlock, strings. Code in a loaded plug-in calls these replacements only when the executable
+// exports them (see the host tests in tests/CMakeLists.txt).
 class ScopedAllocationCounter
 {
 public:
@@ -25,4 +28,33 @@ public:
 
 private:
     std::size_t startCount;
+};
+
+// A span of machine code, such as the executable code of one loaded shared object.
+struct CodeRange
+{
+    std::uintptr_t begin = 0, end = 0;
+
+    bool contains (const void* address) const noexcept
+    {
+        const auto a = reinterpret_cast<std::uintptr_t> (address);
+        return begin <= a && a < end;
+    }
+
+    bool isEmpty() const noexcept { return begin >= end; }
+};
+
+// Counts, on the calling thread, the allocations whose immediate caller lies in `code`, split by
+// the function called: proves whose replacements a loaded plug-in's own code reaches.
+class ScopedCallerAllocationCounter
+{
+public:
+    explicit ScopedCallerAllocationCounter (CodeRange code);
+    ~ScopedCallerAllocationCounter();
+
+    std::size_t viaOperatorNew() const noexcept;
+    std::size_t viaMallocFamily() const noexcept;
+
+    ScopedCallerAllocationCounter (const ScopedCallerAllocationCounter&) = delete;
+    ScopedCallerAllocationCounter& operator= (const ScopedCallerAllocationCounter&) = delete;
 };
