@@ -65,6 +65,7 @@ int main (int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
+    const struct FontRelease { ~FontRelease() { pictures::releasePanelFont(); } } releaseFontBeforeJuceShutsDown;
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     pictures::loadPanelFont (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
 

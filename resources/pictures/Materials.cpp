@@ -322,6 +322,11 @@ void loadPanelFont (const juce::File& fontFile)
     capHeightPerFontHeight() = outline.getBounds().getHeight() / 100.0f;
 }
 
+void releasePanelFont()
+{
+    panelTypeface() = nullptr;
+}
+
 bool panelFontLoaded()
 {
     return panelTypeface() != nullptr;

@@ -106,6 +106,8 @@ void drawScrew (juce::Graphics& g, juce::Point<float> centre, float radius, floa
 //==============================================================================
 // Text in the panel font (loaded once by the generator).
 void loadPanelFont (const juce::File& fontFile);
+// Lets the typeface go; call before JUCE shuts down, which reports typefaces that outlive it.
+void releasePanelFont();
 bool panelFontLoaded();
 
 // The panel font at the size whose capital letters are capHeight pixels tall.

@@ -11,15 +11,6 @@ void showOnDesktop (juce::Component& window, juce::Point<int> topLeft)
     settle (400);
 }
 
-void drainMessages()
-{
-    auto delivered = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
-
-    while (! *delivered)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-}
-
 juce::Point<int> onScreen (const juce::Component& window, juce::Point<float> basePoint)
 {
     const auto s = EditorLayout::scaleForWidth (window.getWidth());

@@ -22,9 +22,6 @@ inline const juce::Point<int> windowOrigin { 100, 100 };
 // Makes the component a top-level window at `topLeft` and waits until X shows it.
 void showOnDesktop (juce::Component& window, juce::Point<int> topLeft = windowOrigin);
 
-// Runs the message loop until every message posted so far has been delivered.
-void drainMessages();
-
 // The screen position of a point of the design (base units) in a window of that width.
 juce::Point<int> onScreen (const juce::Component& window, juce::Point<float> basePoint);
 juce::Point<int> centreOf (const juce::Component& window, EditorLayout::Place place);
