@@ -1,6 +1,7 @@
 // The built VST3 and LV2 bundles, loaded through JUCE's hosting classes: the wrapper code a DAW
 // meets, driven through the host interface.
 
+#include "BundleHost.h"
 #include "ProcessorHarness.h"
 
 #include "plugin/ParameterIds.h"
@@ -13,67 +14,19 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-const juce::String lv2Uri = "https://tavorin.audio/plugins/TavorinProV3";
 
-enum class Format { VST3, LV2 };
+using Format = test::BundleFormat;
+using test::findByName;
 
 std::string formatName (const ::testing::TestParamInfo<Format>& info)
 {
-    return info.param == Format::VST3 ? "VST3" : "LV2";
-}
-
-// JUCE finds LV2 bundles only in ~/.lv2 and the system folders; HOME is a temporary folder here.
-void installLv2BundleLink()
-{
-    const auto folder = juce::File ("~/.lv2");
-    const auto link = folder.getChildFile ("TavorinProV3.lv2");
-
-    if (! link.exists())
-    {
-        folder.createDirectory();
-        juce::File (TAVORIN_LV2_BUNDLE).createSymbolicLink (link, true);
-    }
+    return test::formatName (info.param);
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadBundle (Format format, double rate = sampleRate)
 {
-    std::unique_ptr<juce::AudioPluginFormat> host;
-    juce::String identifier;
-
-    if (format == Format::VST3)
-    {
-        host = std::make_unique<juce::VST3PluginFormat>();
-        identifier = TAVORIN_VST3_BUNDLE;
-    }
-    else
-    {
-        installLv2BundleLink();
-        host = std::make_unique<juce::LV2PluginFormat>();
-        identifier = lv2Uri;
-    }
-
-    juce::OwnedArray<juce::PluginDescription> types;
-    host->findAllTypesForFile (types, identifier);
-
-    if (types.isEmpty())
-        return nullptr;
-
-    juce::String error;
-    auto instance = host->createInstanceFromDescription (*types[0], rate, blockSize, error);
-
-    if (instance != nullptr)
-        instance->prepareToPlay (rate, blockSize);
-
-    return instance;
-}
-
-juce::AudioProcessorParameter* findByName (juce::AudioProcessor& processor, const juce::String& name)
-{
-    for (auto* parameter : processor.getParameters())
-        if (parameter->getName (100) == name)
-            return parameter;
-
-    return nullptr;
+    const juce::File bundle (format == Format::VST3 ? TAVORIN_VST3_BUNDLE : TAVORIN_LV2_BUNDLE);
+    return test::loadBundle (format, bundle, rate, blockSize);
 }
 
 // The host-side 0..1 value that stands for the parameter's present value. VST3 carries the plug-in's
