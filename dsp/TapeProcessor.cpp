@@ -64,11 +64,18 @@ void TapeProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
         preciseDcFilter.process (context);
 }
 
-// Both chains run on the same input; the new one fades in over the block while the old one fades out.
+// Both chains run on the block; the new one fades in over it while the old one fades out. The bias
+// stage has already turned the block to the new type's polarity: the old chain gets it back in its
+// own (the stages before it are odd functions), or its output would flip sign at the block's start.
 void TapeProcessor::runSwitchingBlock (juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto numSamples = buffer.getNumSamples();
     fadeBuffer.makeCopyOf (buffer, true);
+
+    if (TapeSlots::isInverted (TapeSlots::typeOf (previousSlot)) != TapeSlots::isInverted (TapeSlots::typeOf (currentSlot)))
+        for (auto channel = 0; channel < fadeBuffer.getNumChannels(); ++channel)
+            juce::FloatVectorOperations::negate (fadeBuffer.getWritePointer (channel), fadeBuffer.getReadPointer (channel),
+                                                 numSamples);
 
     processors[static_cast<size_t> (currentSlot)]->process (buffer);
     processors[static_cast<size_t> (previousSlot)]->process (fadeBuffer);

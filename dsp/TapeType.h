@@ -40,4 +40,7 @@ constexpr int slotOf (TapeType type, TapeSpeed speed) noexcept
 
 constexpr TapeType typeOf (int slot) noexcept { return static_cast<TapeType> (slot % numTypes); }
 constexpr TapeSpeed speedOf (int slot) noexcept { return static_cast<TapeSpeed> (slot / numTypes); }
+
+// Types D to F: their responses are inverted, and the bias stage inverts their input back.
+constexpr bool isInverted (TapeType type) noexcept { return type >= TapeType::TypeD; }
 } // namespace TapeSlots

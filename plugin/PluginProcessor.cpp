@@ -16,8 +16,6 @@ constexpr int rmsWindowMs = 300;
 
 bool isOn (float rawValue) noexcept { return rawValue >= 0.5f; }
 
-// The types whose responses are inverted; the bias stage inverts them back.
-constexpr bool isInvertedType (int type) noexcept { return type >= static_cast<int> (TapeType::TypeD); }
 
 std::unique_ptr<juce::AudioParameterFloat> makeFloat (const char* id, const char* name, float start, float end,
                                                       float skew, float defaultValue)
@@ -218,7 +216,7 @@ GuipluginAudioProcessor::BlockSettings GuipluginAudioProcessor::readSettings() c
             selectedType = type;
     }
 
-    settings.invertPolarity = isInvertedType (selectedType);
+    settings.invertPolarity = TapeSlots::isInverted (static_cast<TapeType> (selectedType));
 
     settings.speed = isOn (rawValue (speedPower)) ? TapeSpeed::Fast : TapeSpeed::Slow;
     settings.crosstalk = rawValue (crosstalkKnob);

@@ -43,8 +43,9 @@ bool same (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 }
 
 // The tape machine rebuilt from standalone chains: the selected chain alone, or in a
-// switching block both chains on the same input mixed by ramps that add +-1/n in single precision,
-// then the 10 Hz high-pass, which away from 44.1 kHz is JUCE's filter in double precision.
+// switching block both chains on the same input (the old one's turned back to its own polarity
+// when the switch crosses between types A-C and D-F) mixed by ramps that add +-1/n in single
+// precision, then the 10 Hz high-pass, which away from 44.1 kHz is JUCE's filter in double precision.
 class ModelMachine
 {
 public:
@@ -70,6 +71,12 @@ public:
         {
             juce::AudioBuffer<float> old; // a copy of a buffer that refers to other data would refer to it too
             old.makeCopyOf (buffer);
+
+            if (TapeSlots::isInverted (slot.first) != TapeSlots::isInverted (last.first))
+                for (auto channel = 0; channel < old.getNumChannels(); ++channel)
+                    for (auto i = 0; i < old.getNumSamples(); ++i)
+                        old.setSample (channel, i, -old.getSample (channel, i));
+
             chain (slot).process (buffer);
             chain (last).process (old);
 
