@@ -6,6 +6,7 @@
 #include "dsp/CrosstalkProcessor.h"
 #include "dsp/FusedLadderFilter.h"
 #include "dsp/PeakLevelDetector.h"
+#include "dsp/RampedGain.h"
 #include "dsp/RMSLevelDetector.h"
 #include "dsp/TapeCompressor.h"
 #include "dsp/TapeProcessor.h"
@@ -120,7 +121,7 @@ private:
     std::unique_ptr<PeakLevelDetector> peakDetectorLeft, peakDetectorRight;
     RMSLevelDetector rmsDetectorLeft, rmsDetectorRight;
 
-    juce::dsp::Gain<float> inputGain, outputGain;
+    RampedGain inputGain, outputGain;
     TapeProcessor tapeProcessor;
     CrosstalkProcessor crosstalkProcessor;
 

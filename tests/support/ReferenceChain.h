@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CrosstalkProcessor.h"
+#include "dsp/RampedGain.h"
 #include "dsp/TapeCompressor.h"
 #include "dsp/TapeProcessor.h"
 #include "dsp/TapeType.h"
@@ -54,7 +55,7 @@ private:
     int channels = 2;
     double rate = 44100.0;
     int blockSize = 0;
-    juce::dsp::Gain<float> inputGain, outputGain;
+    RampedGain inputGain, outputGain;
     juce::dsp::LadderFilter<float> lowPass, highPass;
     TapeCompressor compressor;
     TapeProcessor tape;
