@@ -175,8 +175,10 @@ void GuipluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
         gain->setRampDurationSeconds (gainRampSeconds);
     }
 
-    dryInput.setSize (juce::jmax (1, getTotalNumOutputChannels()), preparedBlockSize, false, false, true);
-    powerWasOn = isOn (rawValue (ParameterIds::powerPower));
+    for (auto* scratch : { &dryInput, &stageScratch })
+        scratch->setSize (juce::jmax (1, getTotalNumOutputChannels()), preparedBlockSize, false, false, true);
+
+    previousSettings = readSettings();
 
     isPrepared.exchange (true);
 }
@@ -274,15 +276,14 @@ void GuipluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
     const auto settings = readSettings();
     applySettings (settings);
+    const auto changes = changesFrom (previousSettings, settings, numSamples);
+    previousSettings = settings;
 
-    if (settings.powerOn != std::exchange (powerWasOn, settings.powerOn))
-    {
-        processPowerSwitch (buffer, settings);
+    if (! settings.powerOn && ! changes.power)
         return;
-    }
 
-    if (! settings.powerOn)
-        return;
+    if (changes.comp)
+        outgoingCompressor = compressor;
 
     // Hosts may send more than the prepared maximum: the stages never see more than that at once.
     auto start = 0;
@@ -290,53 +291,68 @@ void GuipluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     {
         const auto length = juce::jmin (preparedBlockSize, numSamples - start);
         juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
-        processChain (part, settings);
+        processChain (part, settings, changes, start);
         start += length;
     } while (start < numSamples);
 }
 
-void GuipluginAudioProcessor::processPowerSwitch (juce::AudioBuffer<float>& buffer, const BlockSettings& settings)
+GuipluginAudioProcessor::BlockChanges GuipluginAudioProcessor::changesFrom (const BlockSettings& before,
+                                                                          const BlockSettings& now, int blockLength) const
 {
-    const auto numSamples = buffer.getNumSamples();
-    const auto numChannels = juce::jmin (buffer.getNumChannels(), dryInput.getNumChannels());
-    // The chain's share at each sample, reaching all of it (power on) or none (off) at the block's
-    // last sample, where the next block carries on.
-    const auto step = 1.0f / (float) juce::jmax (1, numSamples);
-    const auto share = [&] (int i) { return settings.powerOn ? step * (float) (i + 1) : 1.0f - step * (float) (i + 1); };
-
-    auto start = 0;
-    do
-    {
-        const auto length = juce::jmin (preparedBlockSize, numSamples - start);
-        juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
-
-        for (auto channel = 0; channel < numChannels; ++channel)
-            dryInput.copyFrom (channel, 0, part, channel, 0, length);
-
-        processChain (part, settings);
-
-        for (auto channel = 0; channel < numChannels; ++channel)
-        {
-            auto* wet = part.getWritePointer (channel);
-            const auto* dry = dryInput.getReadPointer (channel);
-
-            for (auto i = 0; i < length; ++i)
-                wet[i] = dry[i] + share (start + i) * (wet[i] - dry[i]);
-        }
-
-        start += length;
-    } while (start < numSamples);
+    BlockChanges changes;
+    changes.power = before.powerOn != now.powerOn;
+    changes.lowPass = (before.lowPassHz < lowPassOpenHz) != (now.lowPassHz < lowPassOpenHz);
+    changes.highPass = (before.highPassHz > highPassOpenHz) != (now.highPassHz > highPassOpenHz);
+    changes.bias = before.bias != now.bias;
+    changes.comp = before.comp != now.comp;
+    changes.biasBefore = before.bias;
+    changes.compBefore = before.comp;
+    changes.blockLength = blockLength;
+    return changes;
 }
 
-void GuipluginAudioProcessor::processChain (juce::AudioBuffer<float>& buffer, const BlockSettings& settings)
+void GuipluginAudioProcessor::processChain (juce::AudioBuffer<float>& part, const BlockSettings& settings,
+                                            const BlockChanges& changes, int partStart)
 {
-    juce::dsp::AudioBlock<float> block (buffer);
+    if (changes.power)
+        copyToScratch (part, dryInput);
+
+    juce::dsp::AudioBlock<float> block (part);
     juce::dsp::ProcessContextReplacing<float> context (block);
 
     inputGain.process (context);
+    runFilters (part, settings, changes, partStart);
+    runBiasAndCompressor (part, settings, changes, partStart);
+    tapeProcessor.process (part);
+    crosstalkProcessor.process (part);
+    outputGain.process (context);
 
+    if (changes.power)
+    {
+        if (settings.powerOn)
+            fade (part, dryInput, part, partStart, changes.blockLength);
+        else
+            fade (part, part, dryInput, partStart, changes.blockLength);
+    }
+
+    updateMeters (part);
+}
+
+void GuipluginAudioProcessor::runFilters (juce::AudioBuffer<float>& part, const BlockSettings& settings,
+                                          const BlockChanges& changes, int partStart)
+{
     const auto lowPassOn = settings.lowPassHz < lowPassOpenHz;
     const auto highPassOn = settings.highPassHz > highPassOpenHz;
+
+    if (changes.lowPass || changes.highPass)
+    {
+        runFilter (lowPassFilter, lowPassOn != changes.lowPass, lowPassOn, changes.lowPass, part, changes, partStart);
+        runFilter (highPassFilter, highPassOn != changes.highPass, highPassOn, changes.highPass, part, changes, partStart);
+        return;
+    }
+
+    juce::dsp::AudioBlock<float> block (part);
+    juce::dsp::ProcessContextReplacing<float> context (block);
 
     if (lowPassOn && highPassOn)
         FusedLadderFilter::processInSeries (lowPassFilter, highPassFilter, context);
@@ -344,16 +360,77 @@ void GuipluginAudioProcessor::processChain (juce::AudioBuffer<float>& buffer, co
         lowPassFilter.process (context);
     else if (highPassOn)
         highPassFilter.process (context);
+}
 
+// A filter that comes into the chain (or leaves it) fades in (or out) over the block; it runs once.
+void GuipluginAudioProcessor::runFilter (FusedLadderFilter& filter, bool wasOn, bool isOn, bool toggled,
+                                         juce::AudioBuffer<float>& part, const BlockChanges& changes, int partStart)
+{
+    if (! wasOn && ! isOn)
+        return;
+
+    if (toggled)
+        copyToScratch (part, stageScratch);
+
+    auto& filtered = toggled && wasOn ? stageScratch : part;
+    juce::dsp::AudioBlock<float> block (filtered.getArrayOfWritePointers(), (size_t) part.getNumChannels(),
+                                        (size_t) part.getNumSamples());
+    filter.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+    if (toggled)
+        fade (part, stageScratch, part, partStart, changes.blockLength);
+}
+
+void GuipluginAudioProcessor::runBiasAndCompressor (juce::AudioBuffer<float>& part, const BlockSettings& settings,
+                                                    const BlockChanges& changes, int partStart)
+{
     const auto numChannels = getTotalNumOutputChannels();
-    TapeProcessor::applyBiasSaturation (buffer, numChannels, settings.bias, settings.invertPolarity);
-    compressor.process (buffer, numChannels, settings.comp);
-    tapeProcessor.process (buffer);
-    crosstalkProcessor.process (buffer);
 
-    outputGain.process (context);
+    if (changes.bias)
+    {
+        copyToScratch (part, stageScratch);
+        TapeProcessor::applyBiasSaturation (stageScratch, numChannels, changes.biasBefore, settings.invertPolarity);
+    }
 
-    updateMeters (buffer);
+    TapeProcessor::applyBiasSaturation (part, numChannels, settings.bias, settings.invertPolarity);
+
+    if (changes.bias)
+        fade (part, stageScratch, part, partStart, changes.blockLength);
+
+    if (changes.comp)
+    {
+        copyToScratch (part, stageScratch);
+        outgoingCompressor.process (stageScratch, numChannels, changes.compBefore);
+    }
+
+    compressor.process (part, numChannels, settings.comp);
+
+    if (changes.comp)
+        fade (part, stageScratch, part, partStart, changes.blockLength);
+}
+
+void GuipluginAudioProcessor::copyToScratch (const juce::AudioBuffer<float>& part, juce::AudioBuffer<float>& scratch) const
+{
+    for (auto channel = 0; channel < juce::jmin (part.getNumChannels(), scratch.getNumChannels()); ++channel)
+        scratch.copyFrom (channel, 0, part, channel, 0, part.getNumSamples());
+}
+
+void GuipluginAudioProcessor::fade (juce::AudioBuffer<float>& out, const juce::AudioBuffer<float>& from,
+                                    const juce::AudioBuffer<float>& to, int partStart, int blockLength) const
+{
+    const auto numSamples = out.getNumSamples();
+    const auto step = 1.0f / (float) juce::jmax (1, blockLength);
+    const auto numChannels = std::min ({ out.getNumChannels(), from.getNumChannels(), to.getNumChannels() });
+
+    for (auto channel = 0; channel < numChannels; ++channel)
+    {
+        auto* o = out.getWritePointer (channel);
+        const auto* a = from.getReadPointer (channel);
+        const auto* b = to.getReadPointer (channel);
+
+        for (auto i = 0; i < numSamples; ++i)
+            o[i] = a[i] + step * (float) (partStart + i + 1) * (b[i] - a[i]);
+    }
 }
 
 void GuipluginAudioProcessor::updateMeters (const juce::AudioBuffer<float>& buffer)

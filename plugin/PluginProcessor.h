@@ -100,12 +100,32 @@ private:
         float comp = 0.0f;
     };
 
+    // What changed since the previous host block. A stage whose setting changed runs with both
+    // settings over the block and fades from the old one's output to the new one's across it, as
+    // the power does between the input and the chain: no change makes a step in the sound.
+    struct BlockChanges
+    {
+        bool power = false, lowPass = false, highPass = false, bias = false, comp = false;
+        float biasBefore = 0.0f, compBefore = 0.0f;
+        int blockLength = 0; // the whole host block: a fade spans it, however it is cut into parts
+    };
+
     BlockSettings readSettings() const;
     void applySettings (const BlockSettings& settings);
-    void processChain (juce::AudioBuffer<float>& buffer, const BlockSettings& settings);
-    // Runs the chain over a block in which the power changes, crossfading between the block as it
-    // came and the chain's output: towards the chain when the power comes on, away when it goes off.
-    void processPowerSwitch (juce::AudioBuffer<float>& buffer, const BlockSettings& settings);
+    BlockChanges changesFrom (const BlockSettings& before, const BlockSettings& now, int blockLength) const;
+    void processChain (juce::AudioBuffer<float>& part, const BlockSettings& settings, const BlockChanges& changes,
+                       int partStart);
+    void runFilters (juce::AudioBuffer<float>& part, const BlockSettings& settings, const BlockChanges& changes,
+                     int partStart);
+    void runFilter (FusedLadderFilter& filter, bool wasOn, bool isOn, bool toggled, juce::AudioBuffer<float>& part,
+                    const BlockChanges& changes, int partStart);
+    void runBiasAndCompressor (juce::AudioBuffer<float>& part, const BlockSettings& settings,
+                               const BlockChanges& changes, int partStart);
+    void copyToScratch (const juce::AudioBuffer<float>& part, juce::AudioBuffer<float>& scratch) const;
+    // Mixes `from` into `to` across the host block: all `from` before its first sample, all `to` at
+    // its last; the result goes to `out` (which may be either).
+    void fade (juce::AudioBuffer<float>& out, const juce::AudioBuffer<float>& from, const juce::AudioBuffer<float>& to,
+               int partStart, int blockLength) const;
     void updateMeters (const juce::AudioBuffer<float>& buffer);
     float rawValue (const char* parameterId) const;
 
@@ -128,8 +148,10 @@ private:
     // The largest block the stages were prepared for; longer host blocks are processed in parts.
     int preparedBlockSize = 0;
 
-    bool powerWasOn = true;             // in the previous block (audio thread only)
-    juce::AudioBuffer<float> dryInput;  // a part of the block as it came, while the power switches
+    BlockSettings previousSettings;       // of the previous host block (audio thread only)
+    TapeCompressor outgoingCompressor;    // the compressor before a change of COMP, for the fade
+    juce::AudioBuffer<float> dryInput;    // a part of the block as it came, while the power switches
+    juce::AudioBuffer<float> stageScratch; // a stage's output with its previous setting
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuipluginAudioProcessor)
 };

@@ -60,5 +60,7 @@ private:
     TapeCompressor compressor;
     TapeProcessor tape;
     CrosstalkProcessor crosstalk;
+    ChainSettings previous; // of the last block processed, for the stages that fade a change
+    bool hasProcessed = false;
 };
 } // namespace test

@@ -1,5 +1,6 @@
-// Switching the power while a sustained sound plays: the block in which it changes crossfades
-// between the input and the machine, so the switch adds no step larger than the sound's own.
+// Changes while a sustained sound plays: the power, the machine type, the filters coming in or
+// going, bias, COMP and the gains change over a block (or a glide) and add no step to the sound
+// larger than its own.
 
 #include "ProcessorHarness.h"
 
@@ -91,3 +92,66 @@ TEST_P (PowerSwitch, AddsNoStepLargerThanTheSoundsOwn)
 
 INSTANTIATE_TEST_SUITE_P (EverySlot, PowerSwitch, ::testing::Range (0, 12),
                           [] (const auto& slotInfo) { return "slot" + std::to_string (slotInfo.param); });
+
+//==============================================================================
+namespace
+{
+// A chord held through a change at block 60 (or not): its largest step around the change.
+float stepAroundAChange (const std::vector<std::pair<const char*, float>>& before,
+                         const std::vector<std::pair<const char*, float>>& after, bool change)
+{
+    GuipluginAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    for (const auto& [id, value] : change ? before : after)
+        test::setParameter (processor, id, value);
+
+    auto buffer = test::makeSine (2, 80 * blockSize, sampleRate, 82.4f, 0.2f);
+    const auto treble = test::makeSine (2, 80 * blockSize, sampleRate, 659.3f, 0.15f);
+    for (auto channel = 0; channel < 2; ++channel)
+        buffer.addFrom (channel, 0, treble, channel, 0, buffer.getNumSamples());
+
+    test::processInBlocks (processor, buffer, blockSize, [&] (int block)
+    {
+        if (change && block == 60)
+            for (const auto& [id, value] : after)
+                test::setParameter (processor, id, value);
+    });
+
+    return largestStep (buffer, 56 * blockSize);
+}
+} // namespace
+
+TEST (ClickFreeChanges, EveryStageTakesAJumpOfItsSettingWithoutAStep)
+{
+    struct Jump
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> before, after;
+    };
+
+    const Jump jumps[] = {
+        { "bias", { { "biasKnob", 0.0f } }, { { "biasKnob", 0.5f } } },
+        { "comp", { { "compKnob", 0.0f } }, { { "compKnob", 10.0f } } },
+        { "comp down", { { "compKnob", 10.0f } }, { { "compKnob", 1.0f } } },
+        { "low-pass comes in", { { "lpfKnob", 20000.0f } }, { { "lpfKnob", 500.0f } } },
+        { "low-pass goes", { { "lpfKnob", 500.0f } }, { { "lpfKnob", 20000.0f } } },
+        { "high-pass comes in", { { "hpfKnob", 20.0f } }, { { "hpfKnob", 2000.0f } } },
+        { "input with the lock", { { "inputGainKnob", 0.0f } }, { { "inputGainKnob", 24.0f } } },
+        { "type A to D", { { "typeAbutton", 1.0f } }, { { "typeDbutton", 1.0f }, { "typeAbutton", 0.0f } } },
+        { "type F to B", { { "typeFbutton", 1.0f }, { "typeAbutton", 0.0f } }, { { "typeBbutton", 1.0f }, { "typeFbutton", 0.0f } } },
+        { "crosstalk", { { "crosstalkKnob", 0.0f } }, { { "crosstalkKnob", 1.0f } } },
+        { "speed", { { "speedPower", 1.0f } }, { { "speedPower", 0.0f } } },
+    };
+
+    // A change adds at most the difference between the two settings' outputs spread over a block
+    // of 512 samples to the larger of their own steps: a few per cent.
+    constexpr float margin = 1.05f;
+
+    for (const auto& jump : jumps)
+    {
+        const auto own = std::max (stepAroundAChange (jump.before, jump.before, false),
+                                   stepAroundAChange (jump.after, jump.after, false));
+        EXPECT_LE (stepAroundAChange (jump.before, jump.after, true), own * margin) << jump.name;
+    }
+}
