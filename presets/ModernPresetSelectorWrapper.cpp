@@ -474,10 +474,13 @@ void ModernPresetSelectorWrapper::handleHeartClicked (FavoritesManager* favorite
     selector.categories = std::move (categories);
     selector.currentPresetIndex = currentIndex;
 
-    // "Favorites" came or went: the window takes the height of the new list, so that no category
-    // is cut off below its last row.
+    // "Favorites" came or went: the window takes the height of the new list and shows the scroll
+    // bar when it no longer fits, so that no category is out of reach below the last row.
     if (countChanged && menu->isVisible())
+    {
         menu->setSize (menu->getWidth(), menu->heightFor (menu->categories.size()));
+        menu->updateScrollBar();
+    }
 
     menu->repaint();
 

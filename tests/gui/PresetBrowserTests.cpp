@@ -368,6 +368,34 @@ TEST_F (PresetBrowser, AHeartClickTogglesTheFavouriteRebuildsTheRowsAndKeepsTheO
     EXPECT_TRUE (menuIsOpen());
 }
 
+TEST_F (PresetBrowser, FavoritesAppearingInAFullMenuBringsTheScrollBar)
+{
+    makeCategories (8);
+    openEditor();
+    makeCurrent ("C03/c03.tvx");
+    openMenu();
+    ASSERT_EQ (menu().getHeight(), 350);
+    ASSERT_FALSE (menu().scrollBar.isVisible());
+
+    XSession::get().click (heartOf (0));
+    EXPECT_EQ (menu().categories.size(), (size_t) 9);
+    EXPECT_TRUE (menu().scrollBar.isVisible()) << "the ninth row is within reach";
+    EXPECT_GT (thumbPixels (menu()), 20);
+
+    XSession::get().moveTo (categoryRow (4));
+    XSession::get().wheel (-30);
+    EXPECT_EQ (menu().scrollOffset, 9 * 38 - (350 - 36));
+
+    // "Favorites", scrolled mostly out of view, holds c03: its heart empties the list again.
+    XSession::get().click (menu().getScreenPosition() + juce::Point<int> (100, 36 + 4));
+    ASSERT_EQ (menu().expandedIndex, 0);
+    ASSERT_EQ (subMenu().items.front().name, "c03");
+    XSession::get().click (heartOf (0));
+    EXPECT_EQ (menu().categories.size(), (size_t) 8);
+    EXPECT_FALSE (menu().scrollBar.isVisible());
+    EXPECT_EQ (menu().scrollOffset, 0);
+}
+
 TEST_F (PresetBrowser, FavoritesAppearsWhenTheListGainsAnEntryAndGoesWhenItIsEmpty)
 {
     makeFiveCategories();
