@@ -131,6 +131,7 @@ void GuipluginAudioProcessorEditor::setUpPresetBar()
     addAndMakeVisible (*presetWrapper);
     // The preset menu dims the whole window, not only the bar.
     presetWrapper->getSelector().overlayParent = this;
+    recordMenuChoicesAsUndoSteps();
 
     heartButton.onClick = [this] { toggleCurrentFavorite(); };
     addAndMakeVisible (heartButton);
@@ -148,6 +149,22 @@ void GuipluginAudioProcessorEditor::setUpPresetBar()
 
     for (auto* button : { &prevPresetButton, &nextPresetButton, &savePresetButton, &deletePresetButton })
         addAndMakeVisible (button);
+}
+
+// A preset chosen in the menu (click or key) is one gesture, like "<" and ">".
+void GuipluginAudioProcessorEditor::recordMenuChoicesAsUndoSteps()
+{
+    auto& selector = presetWrapper->getSelector();
+
+    selector.onPresetSelected = [this, load = std::move (selector.onPresetSelected)] (int position)
+    {
+        saveUndoState();
+
+        if (load != nullptr)
+            load (position);
+
+        commitUndoState();
+    };
 }
 
 void GuipluginAudioProcessorEditor::toggleCurrentFavorite()

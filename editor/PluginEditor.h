@@ -99,6 +99,7 @@ private:
     void finishOversamplingGesture();
     void createKnobs();
     void setUpPresetBar();
+    void recordMenuChoicesAsUndoSteps();
     void toggleCurrentFavorite();
     void stepPreset (bool forward);
     void showSaveDialog();

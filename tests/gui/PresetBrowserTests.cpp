@@ -207,6 +207,12 @@ TEST_F (PresetBrowser, KeysMoveThroughBothWindowsAsTabled)
     EXPECT_EQ (store().getCurrentPresetName(), "b1");
     EXPECT_EQ (raw ("biasKnob"), 0.25f);
 
+    // A choice by key is one undo step too; redo brings it back.
+    XSession::get().click (centreOf (*editor, EditorLayout::undoButton));
+    EXPECT_EQ (store().getCurrentPresetName(), "b2");
+    XSession::get().click (centreOf (*editor, EditorLayout::redoButton));
+    EXPECT_EQ (store().getCurrentPresetName(), "b1");
+
     // Right on another preset loads it; Return on the current one loads it again.
     openMenu();
     EXPECT_EQ (menuState(), "open sel=2 exp=2 sub[b1* b2] subsel=0 keys=menu");
@@ -269,6 +275,13 @@ TEST_F (PresetBrowser, ClicksOnRowsOpenCategoriesAndChoosePresetsTheHeaderCloses
     XSession::get().click (menu().getScreenPosition() + juce::Point<int> (100, 18)); // the header
     EXPECT_EQ (menuState(), "closed");
     EXPECT_EQ (store().getCurrentPresetName(), "k3");
+
+    // Each choice is one undo step back to the preset and the settings before it.
+    XSession::get().click (centreOf (*editor, EditorLayout::undoButton));
+    EXPECT_EQ (store().getCurrentPresetName(), "k1");
+    XSession::get().click (centreOf (*editor, EditorLayout::undoButton));
+    EXPECT_EQ (store().getCurrentPresetName(), "b2");
+    EXPECT_EQ (raw ("biasKnob"), 0.5f);
 
     openMenu();
     XSession::get().click (centreOf (*editor, EditorLayout::presetBrowser)); // lands on the dimming
