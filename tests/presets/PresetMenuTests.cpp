@@ -32,6 +32,15 @@ void expectColour (juce::Colour actual, juce::Colour expected, int tolerance, co
     EXPECT_NEAR (actual.getBlue(), expected.getBlue(), tolerance) << what;
 }
 
+// A window's bottom-left pixel lies outside its rounded body: only the stacked shadow shows there,
+// black at the combined alpha of the layers that reach it.
+void expectShadowInCorner (const juce::Image& image, float alpha, const char* what)
+{
+    const auto corner = image.getPixelAt (0, image.getHeight() - 1);
+    EXPECT_NEAR (corner.getFloatAlpha(), alpha, 0.06f) << what;
+    EXPECT_LE (corner.getRed(), 8) << what;
+}
+
 // The most frequent colour of an area: the plain fill under a sparse grain.
 juce::Colour mostFrequent (const juce::Image& image, juce::Rectangle<int> area)
 {
@@ -105,6 +114,7 @@ TEST (PresetMenuPaint, CategoryMenuColoursIconsAndTheOpenCategory)
     const auto image = snapshot (menu);
 
     const auto background = juce::Colour (31, 31, 31);
+    expectShadowInCorner (image, 0.87f, "the menu's shadow"); // layers 2 to 20 of 0.35 (1 - i / 20)^2
     expectColour (mostFrequent (image, { 20, 151, 230, 10 }), background, 0, "the window below the rows");
     expectColour (mostFrequent (image, { 60, 80, 100, 10 }), background, 0, "a row at rest");
     expectColour (image.getPixelAt (250, 5), juce::Colour (0xff151515), 0, "the header");
@@ -174,6 +184,8 @@ TEST (PresetMenuPaint, PresetListRowsBadgeHeartsAndShade)
     ASSERT_EQ (list.getHeight(), 3 * 32 + 14);
     const auto image = snapshot (list);
     const auto h = (float) list.getHeight();
+
+    expectShadowInCorner (image, 0.67f, "the list's shadow"); // layers 0 to 15 of 0.35 (1 - i / 15)^2, i / 2 wide
 
     // The shade darkens the (77, 77, 77) body from top to bottom.
     const auto shaded = [h] (float y)
