@@ -10,6 +10,9 @@
 
 #include <X11/keysym.h>
 
+#include <cstdlib>
+#include <functional>
+
 using namespace gui;
 
 namespace
@@ -57,6 +60,21 @@ protected:
     // The heart's fill under its middle, as the screen shows it (the top bar is black).
     juce::Colour heartPixel() { return pixelOnScreen ({ 276.0f, 33.0f }); }
 
+    // The heart's pixel once it satisfies `shows`, or after a second: a hover or a click reaches the
+    // screen a few frames later, more of them in a Debug build on a busy machine.
+    juce::Colour heartPixelOnce (const std::function<bool (juce::Colour)>& shows)
+    {
+        auto pixel = heartPixel();
+
+        for (int waited = 0; waited < 1000 && ! shows (pixel); waited += 20)
+        {
+            settle (20);
+            pixel = heartPixel();
+        }
+
+        return pixel;
+    }
+
     juce::Colour pixelOnScreen (juce::Point<float> basePoint)
     {
         const auto p = onScreen (*editor, basePoint);
@@ -77,6 +95,12 @@ protected:
 juce::Colour over (juce::Colour colour, juce::Colour background)
 {
     return background.interpolatedWith (colour.withAlpha (1.0f), colour.getFloatAlpha());
+}
+
+bool isNear (juce::Colour shown, juce::Colour expected)
+{
+    return std::abs (shown.getRed() - expected.getRed()) <= 2 && std::abs (shown.getGreen() - expected.getGreen()) <= 2
+           && std::abs (shown.getBlue() - expected.getBlue()) <= 2;
 }
 
 void expectNear (juce::Colour shown, juce::Colour expected, const char* what)
@@ -128,16 +152,17 @@ TEST_F (PresetBar, TheHeartShowsAndTogglesTheCurrentPresetsFavouriteState)
     XSession::get().moveTo (onScreen (*editor, emptyPanel));
     settle();
     EXPECT_TRUE (heart().getFavoriteState());
-    expectNear (heartPixel(), over (HeartFavButton::favoriteColour.withAlpha (0.85f), juce::Colours::black), "resting");
+    const auto resting = over (HeartFavButton::favoriteColour.withAlpha (0.85f), juce::Colours::black);
+    expectNear (heartPixelOnce ([&] (auto pixel) { return isNear (pixel, resting); }), resting, "resting");
     XSession::get().moveTo (centreOf (*editor, EditorLayout::heartButton));
-    settle();
-    expectNear (heartPixel(), HeartFavButton::favoriteColour, "hovered");
+    const auto hovered = HeartFavButton::favoriteColour;
+    expectNear (heartPixelOnce ([&] (auto pixel) { return isNear (pixel, hovered); }), hovered, "hovered");
 
     // Two clicks: the list file and the heart as they were.
     click (EditorLayout::heartButton);
     EXPECT_FALSE (heart().getFavoriteState());
     EXPECT_EQ (favorites.loadFileAsString(), "");
-    EXPECT_LT (heartPixel().getRed(), 200) << "an outline, not filled";
+    EXPECT_LT (heartPixelOnce ([] (auto pixel) { return pixel.getRed() < 200; }).getRed(), 200) << "an outline, not filled";
     click (EditorLayout::heartButton);
     EXPECT_TRUE (heart().getFavoriteState());
     EXPECT_EQ (favorites.loadFileAsString(), listBefore);
