@@ -8,6 +8,7 @@
 #include "plugin/ParameterIds.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/ModernPresetSelectorWrapper.h"
+#include "presets/ProcessorPresetManager.h"
 
 namespace
 {
@@ -72,6 +73,8 @@ GuipluginAudioProcessorEditor::GuipluginAudioProcessorEditor (GuipluginAudioProc
 
 GuipluginAudioProcessorEditor::~GuipluginAudioProcessorEditor()
 {
+    // The preset menu's windows and its dimming go first, while this window is still whole.
+    presetWrapper->getSelector().hideMenu();
     detachLooks();
     stopTimer();
 
@@ -128,16 +131,100 @@ void GuipluginAudioProcessorEditor::setUpPresetBar()
     addAndMakeVisible (*presetWrapper);
     // The preset menu dims the whole window, not only the bar.
     presetWrapper->getSelector().overlayParent = this;
+    recordMenuChoicesAsUndoSteps();
 
+    heartButton.onClick = [this] { toggleCurrentFavorite(); };
     addAndMakeVisible (heartButton);
+    presetWrapper->onPresetChanged = [this] { updateHeartButton(); };
 
     prevPresetButton.setLookAndFeel (&presetNavLook);
     nextPresetButton.setLookAndFeel (&presetNavLook);
     savePresetButton.setLookAndFeel (&largeButtonLook);
     deletePresetButton.setLookAndFeel (&largeButtonLook);
 
+    prevPresetButton.onClick = [this] { stepPreset (false); };
+    nextPresetButton.onClick = [this] { stepPreset (true); };
+    savePresetButton.onClick = [this] { showSaveDialog(); };
+    deletePresetButton.onClick = [this] { showDeleteDialog(); };
+
     for (auto* button : { &prevPresetButton, &nextPresetButton, &savePresetButton, &deletePresetButton })
         addAndMakeVisible (button);
+}
+
+// A preset chosen in the menu (click or key) is one gesture, like "<" and ">".
+void GuipluginAudioProcessorEditor::recordMenuChoicesAsUndoSteps()
+{
+    auto& selector = presetWrapper->getSelector();
+
+    selector.onPresetSelected = [this, load = std::move (selector.onPresetSelected)] (int position)
+    {
+        saveUndoState();
+
+        if (load != nullptr)
+            load (position);
+
+        commitUndoState();
+    };
+}
+
+void GuipluginAudioProcessorEditor::toggleCurrentFavorite()
+{
+    if (const auto file = presetWrapper->getCurrentPresetFile(); file.existsAsFile())
+    {
+        audioProcessor.getPresetManager().getFavoritesManager().toggleFavorite (file);
+        presetWrapper->refresh();
+    }
+
+    updateHeartButton();
+}
+
+// "<" and ">": one gesture, so one undo step back to the settings before the load.
+void GuipluginAudioProcessorEditor::stepPreset (bool forward)
+{
+    saveUndoState();
+
+    if (forward)
+        presetWrapper->loadNextPreset();
+    else
+        presetWrapper->loadPreviousPreset();
+
+    updateHeartButton();
+    commitUndoState();
+}
+
+void GuipluginAudioProcessorEditor::showSaveDialog()
+{
+    presetDialogs.askToSave (currentPresetName(), [this] (const juce::String& name)
+    {
+        if (const auto saved = presetWrapper->savePreset (name, "User"); saved.failed())
+            presetDialogs.tellSaveFailed (name, saved.getErrorMessage());
+    });
+}
+
+void GuipluginAudioProcessorEditor::showDeleteDialog()
+{
+    const auto name = currentPresetName();
+
+    if (name.isEmpty())
+        return;
+
+    // The heart follows when the library reports the cleared name.
+    presetDialogs.askToDelete (name, [this] { presetWrapper->deleteCurrentPreset(); });
+}
+
+juce::String GuipluginAudioProcessorEditor::currentPresetName() const
+{
+    return audioProcessor.getPresetManager().getCurrentPresetName();
+}
+
+void GuipluginAudioProcessorEditor::updateHeartButton()
+{
+    if (presetWrapper == nullptr)
+        return;
+
+    const auto file = presetWrapper->getCurrentPresetFile();
+    const auto favorite = file.existsAsFile() && audioProcessor.getPresetManager().getFavoritesManager().isFavorite (file);
+    heartButton.setFavoriteState (favorite);
 }
 
 void GuipluginAudioProcessorEditor::setUpHistoryAndComparison()

@@ -9,6 +9,7 @@
 #include "editor/KnobLookAndFeel.h"
 #include "editor/Meters.h"
 #include "editor/PopupLooks.h"
+#include "editor/PresetDialogs.h"
 #include "editor/PresetLookAndFeel.h"
 #include "editor/Retrotogglebutton.h"
 
@@ -47,6 +48,9 @@ public:
 
     // Writes a control's description into the info line, or with an empty text the status line.
     void updateTooltip (const juce::String& text);
+
+    // Fills the heart when the current preset is a favourite.
+    void updateHeartButton();
 
     void openAboutPanel();
 
@@ -95,6 +99,12 @@ private:
     void finishOversamplingGesture();
     void createKnobs();
     void setUpPresetBar();
+    void recordMenuChoicesAsUndoSteps();
+    void toggleCurrentFavorite();
+    void stepPreset (bool forward);
+    void showSaveDialog();
+    void showDeleteDialog();
+    juce::String currentPresetName() const;
     void setUpSwitches();
     void setUpOversamplingBox();
     void createAttachments();
@@ -171,6 +181,7 @@ private:
     bool tooltipsEnabled = true;
     InfoButtonLookAndFeel infoButtonLook;
     DarkAlertLookAndFeel alertLook;
+    PresetDialogs presetDialogs { alertLook }; // after its look: closed before the look goes
     juce::OwnedArray<TooltipMouseListener> tooltipListeners;
     juce::OwnedArray<GestureMouseListener> gestureListeners;
 

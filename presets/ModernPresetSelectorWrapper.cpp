@@ -3,6 +3,7 @@
 #include "presets/FavoritesManager.h"
 #include "presets/NativePath.h"
 #include "presets/ProcessorPresetManager.h"
+#include "presets/SaveProblems.h"
 
 #include <algorithm>
 #include <map>
@@ -363,25 +364,30 @@ juce::File ModernPresetSelectorWrapper::getCurrentPresetFile()
 }
 
 //==============================================================================
-void ModernPresetSelectorWrapper::savePreset (const juce::String& name, const juce::String& category)
+juce::Result ModernPresetSelectorWrapper::savePreset (const juce::String& name, const juce::String& category)
 {
     const auto& root = presetManager->getPresetDirectory();
 
+    if (name.fromLastOccurrenceOf ("/", false, false).isEmpty())
+        return juce::Result::fail (SaveProblems::noFileName);
+
     // Names come from the user: a preset is only ever written inside the preset root.
-    if (name.fromLastOccurrenceOf ("/", false, false).isEmpty() || ! staysInside (name) || ! staysInside (category))
-        return;
+    if (! staysInside (name) || ! staysInside (category))
+        return juce::Result::fail (SaveProblems::outsideFolder);
 
     const auto folder = category.isEmpty() ? root : root.getChildFile (category);
     const auto target = folder.getChildFile (name + presetManager->getPresetExtension());
 
     if (! target.isAChildOf (root))
-        return;
+        return juce::Result::fail (SaveProblems::outsideFolder);
 
     // The category folder, and the deeper folders a name with "/" addresses.
-    target.getParentDirectory().createDirectory();
+    if (const auto parent = target.getParentDirectory(); ! parent.isDirectory() && parent.createDirectory().failed())
+        return juce::Result::fail (SaveProblems::explainFolder (parent, root));
 
-    presetManager->savePreset (target);
+    const auto saved = presetManager->savePreset (target);
     refresh();
+    return saved;
 }
 
 void ModernPresetSelectorWrapper::deleteCurrentPreset()
@@ -462,10 +468,20 @@ void ModernPresetSelectorWrapper::handleHeartClicked (FavoritesManager* favorite
     scanPresetDirectory (presetManager->getPresetDirectory(), presetManager->getPresetExtension(), categories,
                          currentIndex, getDisplayName());
 
+    const auto countChanged = categories.size() != menu->categories.size();
     menu->categories = categories;
     menu->currentPresetIndex = currentIndex;
     selector.categories = std::move (categories);
     selector.currentPresetIndex = currentIndex;
+
+    // "Favorites" came or went: the window takes the height of the new list and shows the scroll
+    // bar when it no longer fits, so that no category is out of reach below the last row.
+    if (countChanged && menu->isVisible())
+    {
+        menu->setSize (menu->getWidth(), menu->heightFor (menu->categories.size()));
+        menu->updateScrollBar();
+    }
+
     menu->repaint();
 
     // The open row is kept by position: when "Favorites" appears or goes, it shows its neighbour.

@@ -54,8 +54,8 @@ public:
 
     // Saves the current state as `name` in the folder `category` ("" for the root) and makes it the
     // current preset. "/" in either addresses deeper folders; a name that would leave the preset
-    // root writes nothing and changes nothing.
-    void savePreset (const juce::String& name, const juce::String& category);
+    // root writes nothing and changes nothing. A failure says why, in words for the user.
+    juce::Result savePreset (const juce::String& name, const juce::String& category);
     // Deletes the current preset's file and clears the current name.
     void deleteCurrentPreset();
 

@@ -5,8 +5,11 @@
 #include <functional>
 #include <vector>
 
-// The list of one category's presets, shown beside the category menu.
-class PresetSubMenu : public juce::Component
+// The list of one category's presets, a borderless desktop window beside the category menu: one
+// row per preset with an icon, the name, a heart for the favourite state and a badge on the
+// current preset. A click on a row or Return chooses the preset; a click on a heart toggles it.
+// Drawn entirely in code.
+class PresetSubMenu : public juce::Component, public juce::Timer, public juce::ScrollBar::Listener
 {
 public:
     // One row: a preset of the open category.
@@ -22,15 +25,69 @@ public:
     PresetSubMenu();
     ~PresetSubMenu() override;
 
-    // Replaces the rows.
+    // Replaces the rows and resets scrolling, hover and selection; the current row is then
+    // scrolled into view and selected, and a pointer resting on the window is tracked for a while.
     void setItems (const std::vector<MenuItem>& newItems);
     const std::vector<MenuItem>& getItems() const noexcept { return items; }
 
+    // Shows the scroll bar when the rows do not fit, and sets its range.
+    void updateScrollBar();
+
+    // The row under a height in window pixels (the band above the first row counts as the first
+    // row), or -1.
+    int rowAt (int y) const noexcept;
+    // The heart of row `index`, in window pixels.
+    juce::Rectangle<float> heartArea (int index) const noexcept;
+    // Width of the rows: the window less the scroll bar's strip while it shows.
+    int listWidth() const noexcept;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+    void timerCallback() override;
+    void scrollBarMoved (juce::ScrollBar* bar, double newRangeStart) override;
+
+    // Receives the chosen preset's flat-list position; set by the category menu.
+    std::function<void (int)> onPresetSelected;
+    // Returns to the category menu (the Left key); set by the category menu.
+    std::function<void()> onBack;
+    // Closes the whole menu (Escape); set by the category menu.
+    std::function<void()> onClose;
     // Receives the file whose heart was clicked; set by the preset library.
     std::function<void (const juce::File&)> onHeartClicked;
 
-private:
     std::vector<MenuItem> items;
+    int hoveredIndex = -1;
+    int selectedIndex = -1;     // keyboard selection; wins over the hover highlight
+    int hoverTicks = 0;         // ticks of the hover tracking since the last setItems
+    int hoveredHeartIndex = -1;
+    juce::Font font;
+    const int itemHeight = 32;
+    const int padding = 7;      // empty band above the first row and below the last
+    const int maxHeight = 300;
+    juce::ScrollBar scrollBar { true };
+    int scrollOffset = 0;       // in pixels
+    int contentHeight = 0;      // rows plus both padding bands
+
+    static constexpr int width = 270;
+    static constexpr int hoverTrackingMs = 20;
+    static constexpr int lastHoverTick = 15; // the tick that finds this many stops the tracking
+    static constexpr float wheelPixelsPerUnit = 50.0f;
+
+private:
+    int highlightedIndex() const noexcept { return selectedIndex >= 0 ? selectedIndex : hoveredIndex; }
+    bool isValidRow (int index) const noexcept { return index >= 0 && index < (int) items.size(); }
+    int rowTop (int index) const noexcept { return padding + itemHeight * index - scrollOffset; }
+    void scrollRowIntoView (int index);
+    void trackPointerAfterFilling();
+    void chooseLater (int index);
+    void paintRow (juce::Graphics& g, int index, int lw);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSubMenu)
 };

@@ -2,17 +2,11 @@
 
 #include "plugin/NonFiniteParameters.h"
 #include "presets/BoundedFileReader.h"
+#include "presets/SaveProblems.h"
 
 
 namespace
 {
-juce::File runNativeFileChooser (const juce::String& title, const juce::File& initialFolder,
-                                 const juce::String& wildcard)
-{
-    juce::FileChooser chooser (title, initialFolder, wildcard);
-    return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
-}
-
 // JUCE's XML parser recurses once per nesting level, expands entities declared in a DTD without
 // bounds (an entity may even name itself, which overflows the stack), and its time grows with the
 // square of some inputs. Our own files are small, with no DTD and about twenty tags, and only text
@@ -69,9 +63,10 @@ ProcessorPresetManager::ProcessorPresetManager (juce::AudioProcessor& processorT
       presetModifiedId ("Preset_Has_Been_Modified"),
       currentPresetId ("Current_Selected_Preset"),
       presetDirectory (directory),
-      presetExtension (extension),
-      chooseFile (runNativeFileChooser)
+      presetExtension (extension)
 {
+    setFileChooser ({});
+
     if (! presetDirectory.exists())
         presetDirectory.createDirectory();
 
@@ -131,7 +126,29 @@ juce::ValueTree ProcessorPresetManager::factoryPresetState (const FactoryPresets
 
 void ProcessorPresetManager::setFileChooser (FileChooserFunction chooser)
 {
-    chooseFile = chooser != nullptr ? std::move (chooser) : FileChooserFunction (runNativeFileChooser);
+    if (chooser != nullptr)
+    {
+        chooseFile = std::move (chooser);
+        return;
+    }
+
+    chooseFile = [this] (const juce::String& title, const juce::File& folder, const juce::String& wildcard,
+                         ChosenFileFunction answer)
+    {
+        launchNativeFileChooser (title, folder, wildcard, std::move (answer));
+    };
+}
+
+void ProcessorPresetManager::launchNativeFileChooser (const juce::String& title, const juce::File& initialFolder,
+                                                      const juce::String& wildcard, ChosenFileFunction answer)
+{
+    // A dialog still open from an earlier load is closed, unanswered, by its replacement.
+    nativeChooser = std::make_unique<juce::FileChooser> (title, initialFolder, wildcard);
+    nativeChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                [answer = std::move (answer)] (const juce::FileChooser& chooser)
+                                {
+                                    answer (chooser.getResult());
+                                });
 }
 
 juce::String ProcessorPresetManager::getCurrentPresetName() const
@@ -144,9 +161,9 @@ bool ProcessorPresetManager::isPresetModified() const
     return static_cast<bool> (valueTreeState.state.getProperty (presetModifiedId));
 }
 
-void ProcessorPresetManager::savePreset (juce::File file)
+juce::Result ProcessorPresetManager::savePreset (juce::File file)
 {
-    savePresetInternal (file);
+    return savePresetInternal (file);
 }
 
 void ProcessorPresetManager::loadPreset (juce::File file)
@@ -162,7 +179,7 @@ void ProcessorPresetManager::checkAndGenDefault()
         savePresetInternal (defaultFile);
 }
 
-void ProcessorPresetManager::savePresetInternal (juce::File file)
+juce::Result ProcessorPresetManager::savePresetInternal (juce::File file)
 {
     auto& state = valueTreeState.state;
     const PresetIdentity previous (state, currentPresetId, presetModifiedId);
@@ -174,8 +191,11 @@ void ProcessorPresetManager::savePresetInternal (juce::File file)
     // copyState brings the tree up to date with the parameters first; the bare tree lags behind
     // them until a message-thread timer flushes it, and the file would miss the latest changes.
     // The state must not name a preset that was never written.
-    if (! writePresetFile (valueTreeState.copyState(), file))
-        previous.restore (state, currentPresetId, presetModifiedId);
+    if (writePresetFile (valueTreeState.copyState(), file))
+        return juce::Result::ok();
+
+    previous.restore (state, currentPresetId, presetModifiedId);
+    return juce::Result::fail (SaveProblems::explainFile (file, presetDirectory));
 }
 
 namespace
@@ -186,7 +206,29 @@ constexpr const char* presetLineEnding = "\r\n";
 bool ProcessorPresetManager::writePresetFile (const juce::ValueTree& state, const juce::File& file)
 {
     const auto xml = state.createXml();
-    return xml != nullptr && file.replaceWithText (xml->toString(), false, false, presetLineEnding);
+
+    if (xml == nullptr)
+        return false;
+
+    // Written beside the target and renamed over it, so a failure leaves the old file whole. The
+    // temporary's name is short (a preset name may use the file system's whole length) and is no
+    // preset's (a leftover is never listed).
+    const auto temporary = file.getSiblingFile (".preset-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
+                                                + ".saving");
+    auto written = false;
+
+    if (juce::FileOutputStream out (temporary); out.openedOk())
+    {
+        out.writeText (xml->toString(), false, false, presetLineEnding);
+        out.flush();
+        written = out.getStatus().wasOk();
+    }
+
+    if (written && temporary.replaceFileIn (file))
+        return true;
+
+    temporary.deleteFile();
+    return false;
 }
 
 juce::MemoryBlock ProcessorPresetManager::presetFileBytes (const juce::ValueTree& state)
@@ -217,14 +259,24 @@ juce::ValueTree ProcessorPresetManager::parsePresetXml (const juce::MemoryBlock&
 
 void ProcessorPresetManager::loadPresetInternal (juce::File file)
 {
-    // The file can vanish between the library's scan and this load: let the user pick another.
+    // The file can vanish between the library's scan and this load: let the user pick another. The
+    // answer may come long after, when the editor (or this store) is gone.
     if (! file.existsAsFile())
     {
-        if (const auto replacement = chooseFile ("Choose preset...", presetDirectory, "*" + presetExtension);
-            replacement != juce::File())
-            file = replacement;
+        chooseFile ("Choose preset...", presetDirectory, "*" + presetExtension,
+                    [store = juce::WeakReference<ProcessorPresetManager> (this)] (const juce::File& replacement)
+                    {
+                        if (store != nullptr && replacement != juce::File())
+                            store->readAndApply (replacement);
+                    });
+        return;
     }
 
+    readAndApply (file);
+}
+
+void ProcessorPresetManager::readAndApply (const juce::File& file)
+{
     juce::MemoryBlock bytes;
     if (BoundedFileReader::read (file, maxPresetFileBytes, bytes))
         applyPresetData (bytes);

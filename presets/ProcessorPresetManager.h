@@ -20,10 +20,12 @@
 class ProcessorPresetManager
 {
 public:
-    // Asks the user for a file to open: (title, initial folder, wildcard) -> the file, or an empty
-    // juce::File when cancelled.
-    using FileChooserFunction = std::function<juce::File (const juce::String& title, const juce::File& initialFolder,
-                                                          const juce::String& wildcard)>;
+    // Asks the user for a file to open without waiting for the answer: (title, initial folder,
+    // wildcard, answer). The answer gets the file, or an empty juce::File when cancelled; it may come
+    // later, or never (the answer does nothing once the store is gone).
+    using ChosenFileFunction = std::function<void (const juce::File&)>;
+    using FileChooserFunction = std::function<void (const juce::String& title, const juce::File& initialFolder,
+                                                    const juce::String& wildcard, ChosenFileFunction answer)>;
 
     ProcessorPresetManager (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& valueTreeState,
                             const juce::File& presetDirectory, const juce::String& presetExtension,
@@ -31,14 +33,16 @@ public:
     ~ProcessorPresetManager();
 
     // Writes the current state to `file` and makes it the current preset. A failed write leaves the
-    // current name and flag as they were.
-    void savePreset (juce::File file);
-    // Replaces the current state by the content of `file`; an unusable file changes nothing.
+    // current name and flag as they were and says why, in words for the user.
+    juce::Result savePreset (juce::File file);
+    // Replaces the current state by the content of `file`; an unusable file changes nothing. When
+    // the file has vanished, the user is offered another one in a dialog, and the load happens
+    // when (and if) the user picks one: nothing waits for the dialog.
     void loadPreset (juce::File file);
     // Writes the default preset when it is missing; an existing one is never rewritten.
     void checkAndGenDefault();
 
-    void savePresetInternal (juce::File file);
+    juce::Result savePresetInternal (juce::File file);
     void loadPresetInternal (juce::File file);
 
     // The load's work once the file is read: preset XML text replaces the state tree, other bytes
@@ -46,7 +50,8 @@ public:
     void applyPresetData (const juce::MemoryBlock& bytes);
 
     // Writes `state` to `file` as a preset, replacing it: the XML text, UTF-8 without a byte-order
-    // mark, every line ending in CR LF. False when nothing could be written.
+    // mark, every line ending in CR LF. False when nothing could be written; an existing file is then
+    // left as it was.
     static bool writePresetFile (const juce::ValueTree& state, const juce::File& file);
     // The bytes writePresetFile puts into the file (empty when the tree gives no XML).
     static juce::MemoryBlock presetFileBytes (const juce::ValueTree& state);
@@ -60,7 +65,7 @@ public:
     static juce::ValueTree parsePresetXml (const juce::MemoryBlock& bytes);
 
     // Replaces the native dialog that offers another file when a preset has vanished before its
-    // load (tests cannot answer a modal dialog). An empty function brings the native one back.
+    // load (tests answer it themselves). An empty function brings the native one back.
     void setFileChooser (FileChooserFunction chooser);
 
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return valueTreeState; }
@@ -90,6 +95,11 @@ private:
     // Gives every parameter whose entry a loaded preset lacked its entry back, at its present value.
     void reconnectMissingParameters();
 
+    // The native dialog, without a modal loop; it closes when the store goes.
+    void launchNativeFileChooser (const juce::String& title, const juce::File& initialFolder,
+                                  const juce::String& wildcard, ChosenFileFunction answer);
+    void readAndApply (const juce::File& file);
+
     juce::AudioProcessor& processor;
     juce::AudioProcessorValueTreeState& valueTreeState;
     const juce::Identifier presetModifiedId;
@@ -98,7 +108,9 @@ private:
     const juce::String presetExtension;
     std::unique_ptr<FavoritesManager> favoritesManager;
     FileChooserFunction chooseFile;
+    std::unique_ptr<juce::FileChooser> nativeChooser; // the open "Choose preset..." dialog
     std::shared_ptr<std::atomic<bool>> factoryInstallCancelled; // set when the store goes first
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ProcessorPresetManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessorPresetManager)
 };

@@ -62,3 +62,33 @@ EOF
     app_pid=
     echo "  $PWD/docs/editor-${scale}x.png"
 done
+
+# The preset browser over the window at 1x, with the factory presets: a favourite marked with its
+# heart, the Drums category open and the pointer on one of its presets. Positions are the design's;
+# the window's content starts 4 pixels in and 30 down, below the title bar.
+cat >"$home/.config/Application Support/TavorinProV3.settings" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES><VALUE name="sizeRatio" val="1.0"/></PROPERTIES>
+EOF
+HOME=$home DISPLAY=$display "$app" >/dev/null 2>&1 &
+app_pid=$!
+sleep 5
+window=$(DISPLAY=$display xdotool search --onlyvisible --name '^TavorinProV3$' | head -n 1)
+eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window")"
+content_x=$((X + 4)) content_y=$((Y + 30))
+menu_x=$((content_x + 299)) menu_y=$((content_y + 51))
+list_x=$((menu_x + 275))
+category_y() { echo $((menu_y + 36 + 38 * $1 + 19)); }        # the middle of category row $1
+preset_y() { echo $((menu_y + 36 + 38 * $1 + 32 * $2 + 16)); }  # preset $2 beside category row $1
+point() { DISPLAY=$display xdotool mousemove "$1" "$2"; sleep 0.3; }
+press() { point "$1" "$2"; DISPLAY=$display xdotool click 1; sleep 0.5; }
+press $((content_x + 389)) $((content_y + 31))   # the preset name
+press $((menu_x + 135)) "$(category_y 2)"         # Drums
+press $((list_x + 270 - 47)) "$(preset_y 2 2)"    # the heart of its third preset: "Favorites" comes first
+press $((menu_x + 135)) "$(category_y 3)"         # Drums, one row further down now
+for step in 1 2 3 4 5; do point $((list_x + 40 + 20 * step)) "$(preset_y 3 1)"; done
+DISPLAY=$display import -window root -crop "967x502+$content_x+$content_y" +repage docs/preset-browser.png
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+echo "  $PWD/docs/preset-browser.png"

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -234,6 +235,74 @@ TEST_P (HostedEditor, AHundredEditorsOpenAndCloseWhileAudioRuns)
     // Still alive and working after all that.
     openEditor();
     EXPECT_GT (meanLuminance (wholeWindow()), 30.0);
+}
+
+// The plug-in's own pop-up and dialog windows are X windows of its own copy of JUCE: the host sees
+// them only on the X server.
+namespace
+{
+std::vector<unsigned long> windowsShownSince (const std::vector<XSession::TopLevelWindow>& before)
+{
+    std::vector<unsigned long> appeared;
+
+    for (const auto& window : XSession::get().topLevelWindows())
+        if (std::none_of (before.begin(), before.end(), [&] (const auto& b) { return b.id == window.id; }))
+            appeared.push_back (window.id);
+
+    return appeared;
+}
+
+bool anyStillShown (const std::vector<unsigned long>& windows)
+{
+    for (const auto& window : XSession::get().topLevelWindows())
+        if (std::find (windows.begin(), windows.end(), window.id) != windows.end())
+            return true;
+
+    return false;
+}
+} // namespace
+
+TEST_P (HostedEditor, ThePresetMenusWindowsCloseWithTheEditor)
+{
+    const auto before = XSession::get().topLevelWindows();
+    XSession::get().click (centreOf (*editor, EditorLayout::presetBrowser));
+    settle (300);
+
+    const auto menus = windowsShownSince (before);
+    ASSERT_EQ (menus.size(), (size_t) 2) << "the category menu and the open category's list";
+
+    const auto shown = XSession::get().topLevelWindows();
+    for (const auto window : menus)
+        EXPECT_TRUE (std::any_of (shown.begin(), shown.end(), [window] (const auto& w) { return w.id == window && w.isPopup; }));
+
+    editor.reset();
+    settle (100);
+    EXPECT_FALSE (anyStillShown (menus));
+}
+
+TEST_P (HostedEditor, ASaveDialogOpenWhenTheWholePlugInGoesGoesWithIt)
+{
+    const auto savedByMistake = GuipluginAudioProcessor::getPresetRootDirectory().getChildFile ("User/Default.tvx");
+    savedByMistake.deleteFile();
+
+    const auto before = XSession::get().topLevelWindows();
+    XSession::get().click (centreOf (*editor, EditorLayout::savePresetButton));
+    settle (200);
+
+    const auto dialogs = windowsShownSince (before);
+    ASSERT_EQ (dialogs.size(), (size_t) 1) << "the save dialog";
+    const auto area = XSession::get().areaOfWindow (dialogs.front());
+
+    editor.reset();
+    plugin.reset();
+    settle (100);
+    EXPECT_FALSE (anyStillShown (dialogs));
+
+    // Where its buttons were: the press reaches nothing of the plug-in's.
+    XSession::get().click ({ area.getX() + area.getWidth() / 4, area.getBottom() - 20 });
+    XSession::get().click ({ area.getCentreX(), area.getBottom() - 20 });
+    settle (100);
+    EXPECT_FALSE (savedByMistake.exists());
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedEditor, ::testing::Values (test::BundleFormat::VST3, test::BundleFormat::LV2),

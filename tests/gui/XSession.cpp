@@ -6,11 +6,28 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdlib>
+
 namespace gui
 {
 namespace
 {
 constexpr int doubleClickGapMs = 60;
+
+// Windows come and go while the tests look at them: a request about a window that has just gone
+// fails instead of ending the process (Xlib's default).
+class IgnoredXErrors
+{
+public:
+    explicit IgnoredXErrors (Display* d) : display (d) { XSync (display, False); previous = XSetErrorHandler (ignore); }
+    ~IgnoredXErrors() { XSync (display, False); XSetErrorHandler (previous); }
+
+private:
+    static int ignore (Display*, XErrorEvent*) { return 0; }
+
+    Display* display;
+    XErrorHandler previous = nullptr;
+};
 } // namespace
 
 struct XSession::Impl
@@ -106,6 +123,71 @@ void XSession::typeKey (unsigned long keySymbol)
     XTestFakeKeyEvent (impl->display, code, False, CurrentTime);
     flush();
     settle();
+}
+
+void XSession::wheel (int notches)
+{
+    const auto button = notches > 0 ? 4u : 5u;
+
+    for (int i = 0; i < std::abs (notches); ++i)
+    {
+        XTestFakeButtonEvent (impl->display, button, True, CurrentTime);
+        XTestFakeButtonEvent (impl->display, button, False, CurrentTime);
+        flush();
+        settle (20);
+    }
+
+    settle();
+}
+
+std::vector<XSession::TopLevelWindow> XSession::topLevelWindows()
+{
+    flush();
+    std::vector<TopLevelWindow> windows;
+    IgnoredXErrors ignored (impl->display);
+    ::Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (impl->display, DefaultRootWindow (impl->display), &rootReturn, &parent, &children, &count) == 0)
+        return windows;
+
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+
+        if (XGetWindowAttributes (impl->display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+            windows.push_back ({ children[i], { attributes.x, attributes.y, attributes.width, attributes.height },
+                                 attributes.override_redirect != 0 });
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    return windows;
+}
+
+juce::Rectangle<int> XSession::areaOfWindow (unsigned long id)
+{
+    flush();
+    IgnoredXErrors ignored (impl->display);
+    XWindowAttributes attributes;
+
+    if (XGetWindowAttributes (impl->display, (::Window) id, &attributes) == 0)
+        return {};
+
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates (impl->display, (::Window) id, DefaultRootWindow (impl->display), 0, 0, &x, &y, &child);
+    return { x, y, attributes.width, attributes.height };
+}
+
+unsigned long XSession::focusedWindow()
+{
+    flush();
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (impl->display, &focus, &revert);
+    return focus;
 }
 
 juce::Image XSession::grab (juce::Rectangle<int> area)

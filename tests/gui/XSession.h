@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
+#include <vector>
 
 namespace gui
 {
@@ -27,6 +28,22 @@ public:
     void drag (juce::Point<int> from, juce::Point<int> to, int steps = 20);
     // Presses and releases the key of an X key symbol (XK_Escape, ...) in the focused window.
     void typeKey (unsigned long keySymbol);
+    // Turns the wheel by whole notches at the pointer: positive away from the user (up).
+    void wheel (int notches);
+
+    // The windows the X server shows on the root: mapped top-level windows, with whether they are
+    // borderless pop-ups (override-redirect) like menus.
+    struct TopLevelWindow
+    {
+        unsigned long id;
+        juce::Rectangle<int> area;
+        bool isPopup;
+    };
+    std::vector<TopLevelWindow> topLevelWindows();
+    // Where the X server shows a window (by its id, e.g. a JUCE peer's native handle), on the root.
+    juce::Rectangle<int> areaOfWindow (unsigned long id);
+    // The window that has the keyboard focus.
+    unsigned long focusedWindow();
 
     // The pixels the X server shows in that screen area.
     juce::Image grab (juce::Rectangle<int> screenArea);

@@ -290,6 +290,52 @@ TEST_F (PresetLibrary, ANameThatWouldLeaveThePresetRootWritesNothingAndChangesNo
     EXPECT_FALSE (home.getChildFile ("outside").exists());
 }
 
+TEST_F (PresetLibrary, AFailedSaveSaysWhyInPlainWordsAndChangesNothing)
+{
+    setCurrentName ("Before", true);
+    const auto before = stateOf (*processor);
+    writeText (root.getChildFile ("Blocked"), "a file where a folder would go");
+    writeText (root.getChildFile ("User/Taken.tvx/inside.txt"), "keeps the folder in place");
+
+    const struct
+    {
+        juce::String name, category, reason;
+    } cases[] = {
+        { "../Escaped", "User", "The name leads outside the preset folder." },
+        { "Escaped", "../..", "The name leads outside the preset folder." },
+        { "Folder/", "User", "The name ends in \"/\", which leaves no name for the file." },
+        { juce::String::repeatedString ("x", 252), "User", "The name is too long for the file system." },
+        { "Inside", "Blocked", "A file named \"Blocked\" is in the way of the folder." },
+        { "Deeper", "Blocked/Sub", "A file named \"Blocked\" is in the way of the folder." },
+        { "Taken", "User", "A folder of the same name is in the way." },
+    };
+
+    for (const auto& [name, category, reason] : cases)
+    {
+        const auto result = library->savePreset (name, category);
+        EXPECT_TRUE (result.failed()) << name;
+        EXPECT_EQ (result.getErrorMessage(), reason) << name.substring (0, 20) << " in " << category;
+        EXPECT_EQ (stateOf (*processor), before) << name.substring (0, 20);
+    }
+
+    // The longest name the file system takes still saves: the temporary file does not lengthen it.
+    EXPECT_TRUE (library->savePreset (juce::String::repeatedString ("y", 251), "User").wasOk());
+    EXPECT_EQ (store().getCurrentPresetName(), juce::String::repeatedString ("y", 251));
+
+    const auto locked = writePreset ("Locked/Kept.tvx");
+    UndeletableFolder guard (locked.getParentDirectory());
+
+    if (! guard.isLocked())
+        GTEST_SKIP() << "this file system lets the test write anywhere";
+
+    setCurrentName ("Before", true);
+    const auto result = library->savePreset ("New", "Locked");
+    EXPECT_EQ (result.getErrorMessage(), "The folder \"Locked\" is read-only.");
+    EXPECT_EQ (store().getCurrentPresetName(), "Before");
+    EXPECT_FALSE (root.getChildFile ("Locked/New.tvx").exists());
+    EXPECT_EQ (root.getChildFile ("Locked").getNumberOfChildFiles (juce::File::findFiles, "*"), 2) << "no temporary left";
+}
+
 TEST_F (PresetLibrary, DeleteRemovesTheFileClearsTheNameAndKeepsTheFavouritesEntry)
 {
     makeBassAndUser();

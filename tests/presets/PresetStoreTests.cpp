@@ -381,25 +381,63 @@ TEST_F (PresetStore, APipeNamedLikeAPresetIsNotOpened)
     expectStateUnchanged ("pipe");
 }
 
-TEST_F (PresetStore, AVanishedFileOffersTheDialogAndLoadsThePickedFile)
+TEST_F (PresetStore, AVanishedFileOffersTheDialogWithoutWaitingAndLoadsThePickedFileWhenAnswered)
 {
     const auto picked = writePreset ("Picked.tvx");
     juce::String title, wildcard;
     juce::File folder;
-    store().setFileChooser ([&] (const juce::String& t, const juce::File& f, const juce::String& w)
+    ProcessorPresetManager::ChosenFileFunction answer;
+    store().setFileChooser ([&] (const juce::String& t, const juce::File& f, const juce::String& w,
+                                 ProcessorPresetManager::ChosenFileFunction a)
     {
         title = t;
         folder = f;
         wildcard = w;
-        return picked;
+        answer = std::move (a);
     });
 
     store().loadPreset (root.getChildFile ("Vanished.tvx"));
 
+    // The load returned with the dialog still open: nothing has changed yet.
     EXPECT_EQ (title, "Choose preset...");
     EXPECT_EQ (folder, root);
     EXPECT_EQ (wildcard, "*.tvx");
+    EXPECT_EQ (store().getCurrentPresetName(), "Default");
+    ASSERT_TRUE (answer != nullptr);
+
+    answer (picked);
     EXPECT_EQ (store().getCurrentPresetName(), "Picked");
+}
+
+TEST_F (PresetStore, AnAnswerToTheDialogAfterThePlugInIsGoneDoesNothing)
+{
+    const auto picked = writePreset ("Picked.tvx");
+    ProcessorPresetManager::ChosenFileFunction answer;
+    store().setFileChooser ([&] (const juce::String&, const juce::File&, const juce::String&,
+                                 ProcessorPresetManager::ChosenFileFunction a) { answer = std::move (a); });
+
+    store().loadPreset (root.getChildFile ("Vanished.tvx"));
+    ASSERT_TRUE (answer != nullptr);
+
+    library.reset();
+    processor.reset();
+    answer (picked); // would write into a destroyed state tree
+    answer ({});
+}
+
+TEST_F (PresetStore, TheNativeDialogRunsWithoutAModalLoopAndClosesWithTheStore)
+{
+    // The real dialog (JUCE's own file browser, or a helper program when one is installed): the
+    // load must return while it is open, and the store must be able to go while it is.
+    store().setFileChooser ({});
+    const auto unchanged = stateOf (*processor);
+
+    store().loadPreset (root.getChildFile ("Vanished.tvx"));
+    EXPECT_EQ (stateOf (*processor), unchanged);
+
+    library.reset();
+    processor.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
 
 TEST_F (PresetStore, AVanishedFileWithTheDialogCancelledChangesNothing)

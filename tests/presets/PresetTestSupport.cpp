@@ -169,10 +169,11 @@ void PresetFixture::SetUp()
     root = clearedPresetRoot();
     // The user's preset folder, without the factory presets: these tests make their own trees.
     processor = std::make_unique<GuipluginAudioProcessor> (root, FactoryPresetInstall::never);
-    store().setFileChooser ([this] (const juce::String&, const juce::File&, const juce::String&)
+    store().setFileChooser ([this] (const juce::String&, const juce::File&, const juce::String&,
+                                    ProcessorPresetManager::ChosenFileFunction answer)
     {
         ++chooserCalls;
-        return juce::File();
+        answer ({});
     });
     library = std::make_unique<ModernPresetSelectorWrapper> (&store(), [] {});
 }
