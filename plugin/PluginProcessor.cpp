@@ -267,6 +267,15 @@ void GuipluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (! isPrepared.load() || buffer.getNumChannels() == 0)
         return;
 
+    // An empty block carries no audio: a switch it brings waits for samples to crossfade over, and
+    // JUCE's DSP classes are never given an empty block. The meters still fall while the power is on.
+    if (buffer.getNumSamples() == 0)
+    {
+        if (previousSettings.powerOn)
+            updateMeters (buffer);
+        return;
+    }
+
     juce::ScopedNoDenormals noDenormals;
 
     const auto numSamples = buffer.getNumSamples();
