@@ -127,8 +127,8 @@ void GuipluginAudioProcessor::setStateInformation (const void* data, int sizeInB
 
     if (tree.isValid())
     {
+        limitStoredParameterValues (tree, *this);
         treeState->replaceState (tree);
-        resetNonFiniteParameters (*treeState);
     }
 }
 
