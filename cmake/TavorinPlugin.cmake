@@ -70,6 +70,8 @@ target_compile_definitions(TavorinProV3 PUBLIC
     JUCE_USE_WINDOWS_MEDIA_FORMAT=0
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_DSP_USE_STATIC_FFTW=1
+    # A Debug build would print JUCE's version first thing, into the tools' one-line messages.
+    JUCE_DISABLE_JUCE_VERSION_PRINTING=1
     # The test host and the measuring tools load the built bundles through JUCE's hosting classes.
     JUCE_PLUGINHOST_VST3=1
     JUCE_PLUGINHOST_LV2=1)

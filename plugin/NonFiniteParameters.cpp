@@ -2,14 +2,33 @@
 
 #include <cmath>
 
-void resetNonFiniteParameters (juce::AudioProcessorValueTreeState& state)
+void limitStoredParameterValues (juce::ValueTree& state, const juce::AudioProcessor& processor)
 {
-    for (auto* parameter : state.processor.getParameters())
-    {
-        const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        const auto* rawValue = ranged != nullptr ? state.getRawParameterValue (ranged->paramID) : nullptr;
+    static const juce::Identifier idProperty ("id"), valueProperty ("value");
 
-        if (rawValue != nullptr && ! std::isfinite (rawValue->load()))
-            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    for (auto entry : state)
+    {
+        if (! entry.hasProperty (valueProperty))
+            continue;
+
+        const auto id = entry[idProperty].toString();
+
+        for (auto* parameter : processor.getParameters())
+        {
+            const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter);
+
+            if (ranged == nullptr || ranged->paramID != id)
+                continue;
+
+            const auto stored = static_cast<float> (entry[valueProperty]);
+            const auto& range = ranged->getNormalisableRange();
+            const auto limited = std::isnan (stored) ? ranged->convertFrom0to1 (ranged->getDefaultValue())
+                                                     : juce::jlimit (range.start, range.end, stored);
+
+            if (! (limited == stored))
+                entry.setProperty (valueProperty, limited, nullptr);
+
+            break;
+        }
     }
 }

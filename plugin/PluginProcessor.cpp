@@ -127,8 +127,8 @@ void GuipluginAudioProcessor::setStateInformation (const void* data, int sizeInB
 
     if (tree.isValid())
     {
+        limitStoredParameterValues (tree, *this);
         treeState->replaceState (tree);
-        resetNonFiniteParameters (*treeState);
     }
 }
 
@@ -266,6 +266,15 @@ void GuipluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 {
     if (! isPrepared.load() || buffer.getNumChannels() == 0)
         return;
+
+    // An empty block carries no audio: a switch it brings waits for samples to crossfade over, and
+    // JUCE's DSP classes are never given an empty block. The meters still fall while the power is on.
+    if (buffer.getNumSamples() == 0)
+    {
+        if (previousSettings.powerOn)
+            updateMeters (buffer);
+        return;
+    }
 
     juce::ScopedNoDenormals noDenormals;
 

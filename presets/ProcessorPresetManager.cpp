@@ -26,6 +26,15 @@ bool looksLikeOurXml (const juce::MemoryBlock& bytes, const juce::String& text)
     return true;
 }
 
+// A state tree has no place for text between tags, and JUCE's conversion asserts on it: it is left out.
+void removeTextElements (juce::XmlElement& xml)
+{
+    xml.deleteAllTextElements();
+
+    for (auto* child : xml.getChildIterator())
+        removeTextElements (*child);
+}
+
 // The two preset properties as they stood before a save, to put back when the write fails.
 struct PresetIdentity
 {
@@ -252,7 +261,10 @@ juce::ValueTree ProcessorPresetManager::parsePresetXml (const juce::MemoryBlock&
         return {};
 
     if (const auto xml = juce::XmlDocument::parse (text))
+    {
+        removeTextElements (*xml);
         return juce::ValueTree::fromXml (*xml);
+    }
 
     return {};
 }
@@ -284,8 +296,9 @@ void ProcessorPresetManager::readAndApply (const juce::File& file)
 
 void ProcessorPresetManager::applyPresetData (const juce::MemoryBlock& bytes)
 {
-    if (const auto tree = parsePresetXml (bytes); tree.isValid())
+    if (auto tree = parsePresetXml (bytes); tree.isValid())
     {
+        limitStoredParameterValues (tree, processor);
         valueTreeState.state.copyPropertiesAndChildrenFrom (tree, nullptr);
         reconnectMissingParameters();
     }
@@ -294,8 +307,6 @@ void ProcessorPresetManager::applyPresetData (const juce::MemoryBlock& bytes)
         // Not XML: perhaps the processor's binary state, which accepts only a complete state tree.
         processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
     }
-
-    resetNonFiniteParameters (valueTreeState);
 }
 
 // The parameter state connects a parameter to its entry only when the entry appears; a parameter

@@ -6,6 +6,7 @@ set -euo pipefail
 
 # fonts-manrope: the editor's embedded font, read from the installed package at build time.
 # patch: applies the project's fixes (patches/juce) to the build's copy of JUCE's modules.
+# build-essential's g++ brings the sanitizer runtimes (libasan8, libubsan1) the tests' second build links.
 packages=(build-essential cmake ninja-build pkg-config juce-modules-source libfftw3-dev
           libgtest-dev libbenchmark-dev fonts-manrope patch)
 case "${1:-}" in

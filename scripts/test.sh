@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite under a virtual X server,
-# then runs the window tests again in a Debug build, where JUCE's assertions and leak detector are live.
+# then runs the whole suite again in a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-sanitize), where any sanitizer report, JUCE assertion or JUCE leak report fails a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +14,7 @@ run_under_x() {
 
 run_under_x ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-# Debug: only what the window tests load (the bundles and the test host).
-cmake -S . -B build-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVORIN_BUILD_BENCHMARKS=OFF
-cmake --build build-debug --target tavorin_gui_tests
-run_under_x ctest --test-dir build-debug --output-on-failure -L window
+# Sanitized Debug build: only the test binaries and what they load or run.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVORIN_SANITIZE=ON -DTAVORIN_BUILD_BENCHMARKS=OFF
+cmake --build build-sanitize --target tavorin_test_suite
+run_under_x ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"

@@ -432,9 +432,6 @@ TEST (TapeProcessor, NeverAllocatesWhateverTheBlockSizeItWasPreparedFor)
 {
     // The convolutions' FFT sizes follow the prepared block size; FFTW's execution buffers must come
     // from the scratch areas at every one of them, in blocks of the full size and shorter.
-    if (! TAVORIN_COUNTS_ALLOCATIONS)
-        GTEST_SKIP() << "a sanitizer's allocator is in charge";
-
     for (const auto prepared : { 1, 17, 64, 128, 129, 1000, 4096, 8192 })
     {
         SCOPED_TRACE (prepared);

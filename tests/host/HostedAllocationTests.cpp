@@ -168,8 +168,10 @@ std::string formatName (const ::testing::TestParamInfo<test::BundleFormat>& info
 
 TEST_P (HostedAllocations, TheBundlesOwnAllocationsReachTheCounter)
 {
-    if (! TAVORIN_COUNTS_ALLOCATIONS)
-        GTEST_SKIP() << "a sanitizer's allocator is in charge";
+    if (! TAVORIN_KNOWS_ALLOCATION_CALLERS)
+        GTEST_SKIP() << "the sanitizer's allocator serves the whole process and its hook counts every "
+                        "allocation, the bundles' too, but cannot tell who called it; the build without "
+                        "sanitizers proves this export";
 
     // Saving the state makes the plug-in's own code build its state tree (operator new) and fill a
     // memory block (malloc): both must arrive here, seen as called from inside the bundle.
@@ -186,9 +188,6 @@ TEST_P (HostedAllocations, TheBundlesOwnAllocationsReachTheCounter)
 
 TEST_P (HostedAllocations, ProcessingAllocatesNothingWhateverTheHostChanges)
 {
-    if (! TAVORIN_COUNTS_ALLOCATIONS)
-        GTEST_SKIP() << "a sanitizer's allocator is in charge";
-
     HostActions host (*plugin);
     ASSERT_TRUE (host.foundEveryParameter()) << host.missingNames();
 

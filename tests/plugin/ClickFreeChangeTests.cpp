@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -153,5 +155,61 @@ TEST (ClickFreeChanges, EveryStageTakesAJumpOfItsSettingWithoutAStep)
         const auto own = std::max (stepAroundAChange (jump.before, jump.before, false),
                                    stepAroundAChange (jump.after, jump.after, false));
         EXPECT_LE (stepAroundAChange (jump.before, jump.after, true), own * margin) << jump.name;
+    }
+}
+
+// Hosts send empty blocks too (a VST3 host delivers parameter changes with one). A change that
+// arrives with an empty block (power, type, bias, a filter coming in) waits for the next block with
+// samples and crossfades there, exactly as if it had arrived with that block, rather than taking
+// effect over no samples and jumping at the start of the next.
+TEST (ChangeWithAnEmptyBlock, IsTheChangeOfTheNextBlockWithSamples)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (GuipluginAudioProcessor&, int switchIndex)> toggle;
+    };
+
+    const Case cases[] = {
+        { "power", [] (auto& p, int i) { test::setParameter (p, "powerPower", i % 2 == 1 ? 0.0f : 1.0f); } },
+        { "type", [] (auto& p, int i) { selectSlot (p, i % 2 == 1 ? 3 : 0); } },
+        { "bias", [] (auto& p, int i) { test::setParameter (p, "biasKnob", i % 2 == 1 ? 0.6f : 0.2f); } },
+        { "low-pass", [] (auto& p, int i) { test::setParameter (p, "lpfKnob", i % 2 == 1 ? 2000.0f : 20000.0f); } },
+    };
+
+    const auto input = test::makeSine (2, 5 * blocksBetweenSwitches * blockSize, sampleRate, 110.0f, 0.5f);
+
+    const auto render = [&] (const Case& c, bool withEmptyBlocks)
+    {
+        GuipluginAudioProcessor processor;
+        processor.prepareToPlay (sampleRate, blockSize);
+        selectSlot (processor, 0);
+        test::setParameter (processor, "inputGainKnob", 6.0f);
+        test::setParameter (processor, "biasKnob", 0.2f);
+        juce::MidiBuffer midi;
+
+        auto output = input;
+        test::processInBlocks (processor, output, blockSize, [&] (int block)
+        {
+            if (block == 0 || block % blocksBetweenSwitches != 0)
+                return;
+
+            c.toggle (processor, block / blocksBetweenSwitches);
+
+            if (withEmptyBlocks)
+            {
+                juce::AudioBuffer<float> empty (output.getArrayOfWritePointers(), 2, block * blockSize, 0);
+                processor.processBlock (empty, midi);
+            }
+        });
+
+        return output;
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto direct = render (c, false);
+        EXPECT_FALSE (test::bitIdentical (direct, input)) << c.what << ": the machine must change the sound";
+        EXPECT_TRUE (test::bitIdentical (render (c, true), direct)) << c.what;
     }
 }

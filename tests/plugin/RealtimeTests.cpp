@@ -73,9 +73,6 @@ TEST (Realtime, ProcessBlockNeverAllocatesAfterPreparation)
 
 TEST (Realtime, TheCounterSeesAllocations)
 {
-    if (! TAVORIN_COUNTS_ALLOCATIONS)
-        GTEST_SKIP() << "a sanitizer's allocator is in charge";
-
     volatile int size = 1024;
     ScopedAllocationCounter counter;
     juce::AudioBuffer<float> buffer (2, size);

@@ -231,7 +231,7 @@ TEST (StateBlobDecode, ReadsNestedArraysAndEveryValueKind)
     tree.setProperty ("double", 0.25, nullptr);
     tree.setProperty ("yes", true, nullptr);
     tree.setProperty ("no", false, nullptr);
-    tree.setProperty ("text", "h\xc3\xa9llo", nullptr);
+    tree.setProperty ("text", juce::String (juce::CharPointer_UTF8 ("h\xc3\xa9llo")), nullptr);
     tree.setProperty ("binary", juce::var (juce::MemoryBlock ("\0\1\2", 3)), nullptr);
     tree.setProperty ("array", juce::Array<juce::var> { juce::var (inner), juce::var(), "x" }, nullptr);
     tree.appendChild (juce::ValueTree ("PARAM"), nullptr);

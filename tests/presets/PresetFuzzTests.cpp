@@ -8,6 +8,7 @@
 #include "presets/FavoritesManager.h"
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 using namespace presettest;
@@ -180,8 +181,19 @@ protected:
         const auto text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
 
         if (const auto xml = juce::XmlDocument::parse (text))
+        {
+            // Text between tags has no place in a tree (and JUCE asserts on it).
+            std::function<void (juce::XmlElement&)> dropText = [&] (juce::XmlElement& element)
+            {
+                element.deleteAllTextElements();
+                for (auto* child : element.getChildIterator())
+                    dropText (*child);
+            };
+            dropText (*xml);
+
             if (auto tree = juce::ValueTree::fromXml (*xml); tree.isValid())
                 return tree;
+        }
 
         return StateBlob::decode (bytes.getData(), bytes.getSize(), "TapeMachine");
     }

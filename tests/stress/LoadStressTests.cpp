@@ -97,10 +97,22 @@ private:
     std::thread thread;
 };
 
-// The editor as a host shows it: made by the processor, a real window on the X server.
-std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioProcessor& processor)
+// Closes the editor as a host does: the processor hears of it first (a Debug build asserts otherwise).
+struct EditorCloser
 {
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    void operator() (juce::AudioProcessorEditor* editor) const
+    {
+        editor->processor.editorBeingDeleted (editor);
+        delete editor;
+    }
+};
+
+using OpenEditor = std::unique_ptr<juce::AudioProcessorEditor, EditorCloser>;
+
+// The editor as a host shows it: made by the processor, a real window on the X server.
+OpenEditor openEditor (juce::AudioProcessor& processor)
+{
+    OpenEditor editor (processor.createEditorIfNeeded());
     editor->setTopLeftPosition (gui::windowOrigin);
     editor->addToDesktop (0);
     editor->setVisible (true);

@@ -35,6 +35,7 @@ inline void noteAllocation (const void* caller, Via via) noexcept
         ++(via == Via::operatorNew ? watchedViaOperatorNew : watchedViaMallocFamily);
 }
 
+#if ! TAVORIN_SANITIZER_ALLOCATES
 void* allocateOrThrow (std::size_t size)
 {
     if (auto* p = __libc_malloc (size == 0 ? 1 : size))
@@ -50,6 +51,7 @@ void* allocateAlignedOrThrow (std::size_t size, std::align_val_t alignment)
 
     throw std::bad_alloc();
 }
+#endif
 } // namespace
 
 ScopedAllocationCounter::ScopedAllocationCounter() : startCount (allocationsOnThisThread) { ++activeCounters; }
@@ -67,7 +69,20 @@ ScopedCallerAllocationCounter::~ScopedCallerAllocationCounter() { watchedCode = 
 std::size_t ScopedCallerAllocationCounter::viaOperatorNew() const noexcept { return watchedViaOperatorNew; }
 std::size_t ScopedCallerAllocationCounter::viaMallocFamily() const noexcept { return watchedViaMallocFamily; }
 
-#if TAVORIN_COUNTS_ALLOCATIONS
+#if TAVORIN_SANITIZER_ALLOCATES
+// The sanitizer runtime's allocator calls this after every allocation, from any code in the process.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                         void (*) (const volatile void*));
+
+namespace
+{
+void onSanitizerAllocation (const volatile void*, std::size_t) { noteAllocation (nullptr, Via::mallocFamily); }
+void onSanitizerFree (const volatile void*) {}
+
+[[maybe_unused]] const bool sanitizerHookInstalled =
+    __sanitizer_install_malloc_and_free_hooks (onSanitizerAllocation, onSanitizerFree) != 0;
+} // namespace
+#else
  #define TAVORIN_CALLER __builtin_return_address (0)
 
 extern "C"

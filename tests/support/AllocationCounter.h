@@ -3,18 +3,32 @@
 #include <cstddef>
 #include <cstdint>
 
-// Sanitizers bring their own allocator, so under them the replacements are left out and nothing is
-// counted (a ThreadSanitizer build of the tests is for the concurrency tests).
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
- #define TAVORIN_COUNTS_ALLOCATIONS 0
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define TAVORIN_SANITIZER_ALLOCATES 1
+ #endif
+#endif
+#if ! defined(TAVORIN_SANITIZER_ALLOCATES) && (defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__))
+ #define TAVORIN_SANITIZER_ALLOCATES 1
+#endif
+#ifndef TAVORIN_SANITIZER_ALLOCATES
+ #define TAVORIN_SANITIZER_ALLOCATES 0
+#endif
+
+// Address and thread sanitizers bring their own allocator, which must stay in charge: under them the
+// replacements below are left out and the counters count through the sanitizer's allocation hook,
+// which sees every allocation in the process, loaded plug-ins included. Only the caller of an
+// allocation is then unknown, so ScopedCallerAllocationCounter counts nothing.
+#if TAVORIN_SANITIZER_ALLOCATES
+ #define TAVORIN_KNOWS_ALLOCATION_CALLERS 0
 #else
- #define TAVORIN_COUNTS_ALLOCATIONS 1
+ #define TAVORIN_KNOWS_ALLOCATION_CALLERS 1
 #endif
 
 // Counts heap allocations made on the calling thread while an instance is alive. The test binary
-// replaces malloc and its family and operator new, so nothing escapes: operator new, JUCE's
-// HeapBlock, strings. Code in a loaded plug-in calls these replacements only when the executable
-// exports them (see the host tests in tests/CMakeLists.txt).
+// replaces malloc and its family and operator new (or hooks a sanitizer's allocator), so nothing
+// escapes: operator new, JUCE's HeapBlock, strings. Code in a loaded plug-in calls these
+// replacements only when the executable exports them (see the host tests in tests/CMakeLists.txt).
 class ScopedAllocationCounter
 {
 public:

@@ -1,0 +1,58 @@
+# AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer, for the test build that
+# scripts/test.sh makes in build-sanitize.
+#
+# Every target compiles and links with both sanitizers: the static library, the bundles (shared
+# objects that the test host loads, linked to the same shared runtime), the tests, the tools and
+# the generators that run during the build. Every executable carries its runtime options
+# (sanitizers/RuntimeOptions.cpp.in): any report stops the process with an error, so the test that
+# ran it fails, and a run by hand behaves as under ctest.
+#
+# Include before the first target; call tavorin_sanitize_executables() after the last.
+
+option(TAVORIN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(TAVORIN_SANITIZE)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        message(FATAL_ERROR "TAVORIN_SANITIZE needs GCC or Clang")
+    endif()
+
+    set(TAVORIN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+    add_compile_options(${TAVORIN_SANITIZER_FLAGS} -fno-omit-frame-pointer)
+    add_link_options(${TAVORIN_SANITIZER_FLAGS})
+    message(STATUS "Sanitizers: ${TAVORIN_SANITIZER_FLAGS}")
+endif()
+
+# The executables made in `directory` and below it.
+function(tavorin_executables_below directory out_var)
+    get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+    set(found)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE")
+            list(APPEND found ${target})
+        endif()
+    endforeach()
+
+    get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory IN LISTS subdirectories)
+        tavorin_executables_below("${subdirectory}" below)
+        list(APPEND found ${below})
+    endforeach()
+    set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+
+# Gives every executable of the project the sanitizers' runtime options.
+function(tavorin_sanitize_executables)
+    if(NOT TAVORIN_SANITIZE)
+        return()
+    endif()
+
+    set(TAVORIN_SANITIZER_SUPPRESSIONS "${CMAKE_SOURCE_DIR}/cmake/sanitizers/suppressions.txt")
+    set(options_source "${CMAKE_BINARY_DIR}/sanitizers/RuntimeOptions.cpp")
+    configure_file("${CMAKE_SOURCE_DIR}/cmake/sanitizers/RuntimeOptions.cpp.in" "${options_source}" @ONLY)
+
+    tavorin_executables_below("${CMAKE_SOURCE_DIR}" executables)
+    foreach(target IN LISTS executables)
+        target_sources(${target} PRIVATE "${options_source}")
+    endforeach()
+endfunction()
