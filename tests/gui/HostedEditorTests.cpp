@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace gui;
@@ -102,6 +103,21 @@ protected:
     }
 
     juce::Image shown (EditorLayout::Place place) { return XSession::get().grab (areaOf (*editor, place)); }
+
+    // The difference between what `place` shows and `before`, read again until it passes `expected`
+    // or two seconds went by: a Debug build with the sanitizers may repaint later than one settle.
+    double differenceOnceShown (EditorLayout::Place place, const juce::Image& before, const std::function<bool (double)>& expected)
+    {
+        auto d = difference (shown (place), before);
+
+        for (auto waitedMs = 0; ! expected (d) && waitedMs < 2000; waitedMs += 50)
+        {
+            settle (50);
+            d = difference (shown (place), before);
+        }
+
+        return d;
+    }
     juce::Image wholeWindow() { return XSession::get().grab (editor->getScreenBounds()); }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
@@ -188,15 +204,18 @@ TEST_P (HostedEditor, HostAutomationMovesTheKnobAndSwitchPictures)
     const auto knobBefore = shown (EditorLayout::lpfKnob);
     const auto speedBefore = shown (EditorLayout::speedButton);
 
+    const auto changed = [] (double d) { return d > 1.0; };
+    const auto same = [] (double d) { return d < 0.5; };
+
     setFromHost ("Low Pass Knob", 0.3f);
     setFromHost ("Speed", 0.0f);
-    EXPECT_GT (difference (shown (EditorLayout::lpfKnob), knobBefore), 1.0);
-    EXPECT_GT (difference (shown (EditorLayout::speedButton), speedBefore), 1.0);
+    EXPECT_PRED1 (changed, differenceOnceShown (EditorLayout::lpfKnob, knobBefore, changed));
+    EXPECT_PRED1 (changed, differenceOnceShown (EditorLayout::speedButton, speedBefore, changed));
 
     setFromHost ("Low Pass Knob", 1.0f);
     setFromHost ("Speed", 1.0f);
-    EXPECT_LT (difference (shown (EditorLayout::lpfKnob), knobBefore), 0.5);
-    EXPECT_LT (difference (shown (EditorLayout::speedButton), speedBefore), 0.5);
+    EXPECT_PRED1 (same, differenceOnceShown (EditorLayout::lpfKnob, knobBefore, same));
+    EXPECT_PRED1 (same, differenceOnceShown (EditorLayout::speedButton, speedBefore, same));
 }
 
 TEST_P (HostedEditor, AHundredEditorsOpenAndCloseWhileAudioRuns)
