@@ -188,10 +188,13 @@ void PresetSubMenu::timerCallback()
         stopTimer();
 }
 
-void PresetSubMenu::mouseMove (const juce::MouseEvent& e)
+void PresetSubMenu::mouseMove (const juce::MouseEvent&)
 {
     stopTimer();
-    const auto row = rowAt (e.y);
+    // Where the pointer is now: the move event of a window just moved under a resting pointer can
+    // carry a position from before the move, one row off, and would stop the tracking that mends it.
+    const auto position = getMouseXYRelative().toFloat();
+    const auto row = rowAt ((int) position.y);
 
     if (row < 0)
     {
@@ -199,7 +202,7 @@ void PresetSubMenu::mouseMove (const juce::MouseEvent& e)
         return;
     }
 
-    const auto onHeart = heartArea (row).contains (e.position);
+    const auto onHeart = heartArea (row).contains (position);
     setMouseCursor (onHeart ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
     const auto heartRow = onHeart ? row : -1;
 
