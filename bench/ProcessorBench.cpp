@@ -124,6 +124,23 @@ void processBlockSwitching (benchmark::State& state)
     run (state, processor, sampleRate, blockSize, [&] (int block) { selectSlot (processor, block % 2 == 0 ? 3 : 6); });
 }
 
+// The busy setting on type A at Fast at each oversampling choice (0 off, 1 2x, 2 4x, 3 8x), side by
+// side: the cost of each choice against "off" in the same run.
+void processBlockBusyOversampled (benchmark::State& state)
+{
+    const auto choice = static_cast<float> (state.range (0));
+    const auto sampleRate = static_cast<double> (state.range (1));
+    const auto blockSize = static_cast<int> (state.range (2));
+
+    GuipluginAudioProcessor processor;
+    for (const auto& [id, value] : busy)
+        setParameter (processor, id, value);
+    setParameter (processor, "os", choice);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    run (state, processor, sampleRate, blockSize, [] (int) {});
+}
+
 void processBlockFiltersEngaged (benchmark::State& state)
 {
     GuipluginAudioProcessor processor;
@@ -151,6 +168,9 @@ const std::vector<std::vector<int64_t>> slotsRatesAndBlocks { benchmark::CreateD
 
 BENCHMARK (processBlockDefaults)->ArgsProduct (slotsRatesAndBlocks)->ArgNames ({ "slot", "rate", "block" });
 BENCHMARK (processBlockBusy)->ArgsProduct (slotsRatesAndBlocks)->ArgNames ({ "slot", "rate", "block" });
+BENCHMARK (processBlockBusyOversampled)
+    ->ArgsProduct ({ { 0, 1, 2, 3 }, { 48000, 192000 }, { 64, 512 } })
+    ->ArgNames ({ "os", "rate", "block" });
 BENCHMARK (processBlockSwitching)->Arg (64)->Arg (512)->Arg (2048)->ArgName ("block");
 BENCHMARK (processBlockFiltersEngaged);
 BENCHMARK (prepareToPlay)->Arg (512)->Arg (2048)->ArgName ("block")->Unit (benchmark::kMillisecond);

@@ -19,11 +19,31 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
     void reset() noexcept;
 
+    // The other's coefficients as they are (a float design widened keeps its response exactly).
+    template <typename Other>
+    void useCoefficientsOf (const BasicStereoBiquad<Other>& other)
+    {
+        const auto* c = other.state->getRawCoefficients();
+        *state = Coefficients (static_cast<Number> (c[0]), static_cast<Number> (c[1]), static_cast<Number> (c[2]),
+                               Number (1), static_cast<Number> (c[3]), static_cast<Number> (c[4]));
+    }
+
+    // Takes over the other's running state, so a change of precision carries the signal on.
+    template <typename Other>
+    void copyStateFrom (const BasicStereoBiquad<Other>& other) noexcept
+    {
+        for (size_t c = 0; c < channels.size(); ++c)
+            channels[c] = { static_cast<Number> (other.channels[c].lv1), static_cast<Number> (other.channels[c].lv2) };
+    }
+
     // One or two channels in place. Afterwards states are flushed to zero: in float each one up to
     // 1e-8, as JUCE's filters do; in double both together, once both are below 1e-20.
     void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
 
 private:
+    template <typename>
+    friend class BasicStereoBiquad;
+
     struct ChannelState
     {
         Number lv1 = 0, lv2 = 0;

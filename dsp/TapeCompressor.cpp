@@ -66,26 +66,32 @@ void TapeCompressor::prepare (double sampleRate)
 
 void TapeCompressor::process (juce::AudioBuffer<float>& buffer, int numChannels, float compKnob) noexcept
 {
-    if (compKnob <= offAtOrBelow)
+    processOversampled (buffer, numChannels, compKnob, 1);
+}
+
+void TapeCompressor::processOversampled (juce::AudioBuffer<float>& buffer, int numChannels, float compKnob,
+                                         int factor) noexcept
+{
+    if (compKnob <= offAtOrBelow || factor < 1)
         return;
 
     const auto driveDb = driveDbPerUnit * compKnob;
     const auto makeup = powerOfTen (makeupPerDriveDb * driveDb / 20.0f);
-    const auto numSamples = buffer.getNumSamples();
+    const auto numSamples = buffer.getNumSamples() / factor;
     const auto active = std::min ({ numChannels, buffer.getNumChannels(), 2 });
 
     if (active <= 0)
         return;
 
 #if TAVORIN_VECTOR_MATH
-    processPair (buffer.getWritePointer (0), active == 2 ? buffer.getWritePointer (1) : nullptr, numSamples, driveDb, makeup);
+    processPair (buffer.getWritePointer (0), active == 2 ? buffer.getWritePointer (1) : nullptr, numSamples, factor,
+                 driveDb, makeup);
 #else
     const auto attack = attackCoeff;
     const auto release = releaseCoeff;
 
-    // One sample of one channel; returns the output sample.
-    const auto step = [=] (ChannelState& state, float x) noexcept {
-        const auto a = std::abs (x);
+    // One detector step of one channel on the peak `a`; returns the gain before the make-up.
+    const auto step = [=] (ChannelState& state, float a) noexcept {
         const auto k = a > state.envelope
                            ? attack
                            : release / std::clamp (1.0f + releaseSlowDownPerDb * state.gainReductionDb,
@@ -97,8 +103,7 @@ void TapeCompressor::process (juce::AudioBuffer<float>& buffer, int numChannels,
         state.gainReductionDb = -g;
 
         // Below the knee the gain is exactly 1, so its exp10 is skipped.
-        const auto gain = g == 0.0f ? 1.0f : powerOfTen (g / 20.0f);
-        return x * gain * makeup;
+        return g == 0.0f ? 1.0f : powerOfTen (g / 20.0f);
     };
 
     for (auto channel = 0; channel < active; ++channel)
@@ -106,8 +111,16 @@ void TapeCompressor::process (juce::AudioBuffer<float>& buffer, int numChannels,
         auto* samples = buffer.getWritePointer (channel);
         auto& state = channels[(size_t) channel];
 
-        for (auto i = 0; i < numSamples; ++i)
-            samples[i] = step (state, samples[i]);
+        for (auto i = 0; i < numSamples; ++i, samples += factor)
+        {
+            auto peak = std::abs (samples[0]);
+            for (auto k = 1; k < factor; ++k)
+                peak = std::max (peak, std::abs (samples[k]));
+
+            const auto gain = step (state, peak);
+            for (auto k = 0; k < factor; ++k)
+                samples[k] = samples[k] * gain * makeup;
+        }
     }
 #endif
 }
@@ -115,7 +128,8 @@ void TapeCompressor::process (juce::AudioBuffer<float>& buffer, int numChannels,
 #if TAVORIN_VECTOR_MATH
 // The law of process for both channels at once, lane 0 left and lane 1 right (lanes 2 and 3 repeat
 // them), with libmvec's log10, tanh and exp10. Every other operation is the scalar one, lane by lane.
-void TapeCompressor::processPair (float* left, float* right, int numSamples, float driveDb, float makeup) noexcept
+void TapeCompressor::processPair (float* left, float* right, int numSamples, int groupSize, float driveDb,
+                                  float makeup) noexcept
 {
     using namespace VectorMath;
     const auto lanes = [] (float l, float r) { return _mm_setr_ps (l, r, l, r); };
@@ -127,10 +141,12 @@ void TapeCompressor::processPair (float* left, float* right, int numSamples, flo
     const auto attack = all (attackCoeff), release = all (releaseCoeff);
     const auto drive = all (driveDb), gainAfter = all (makeup);
 
-    for (auto i = 0; i < numSamples; ++i)
+    for (auto i = 0; i < numSamples; ++i, left += groupSize, right += right != nullptr ? groupSize : 0)
     {
-        const auto x = lanes (left[i], right != nullptr ? right[i] : 0.0f);
-        const auto a = _mm_andnot_ps (signBit, x);
+        // The group's peak; a group of one is the sample itself.
+        auto a = _mm_setzero_ps();
+        for (auto n = 0; n < groupSize; ++n)
+            a = _mm_max_ps (a, _mm_andnot_ps (signBit, lanes (left[n], right != nullptr ? right[n] : 0.0f)));
 
         // Attack while rising; otherwise the release, slowed by the previous sample's reduction.
         const auto divisor = _mm_min_ps (_mm_max_ps (_mm_add_ps (all (1.0f), _mm_mul_ps (all (releaseSlowDownPerDb), reduction)),
@@ -164,11 +180,14 @@ void TapeCompressor::processPair (float* left, float* right, int numSamples, flo
         if (_mm_movemask_ps (unity) != 0xf)
             gain = select (unity, gain, exp10 (_mm_div_ps (g, all (20.0f))));
 
-        alignas (16) float out[4];
-        _mm_store_ps (out, _mm_mul_ps (_mm_mul_ps (x, gain), gainAfter));
-        left[i] = out[0];
-        if (right != nullptr)
-            right[i] = out[1];
+        for (auto n = 0; n < groupSize; ++n)
+        {
+            alignas (16) float out[4];
+            _mm_store_ps (out, _mm_mul_ps (_mm_mul_ps (lanes (left[n], right != nullptr ? right[n] : 0.0f), gain), gainAfter));
+            left[n] = out[0];
+            if (right != nullptr)
+                right[n] = out[1];
+        }
     }
 
     alignas (16) float e[4], r[4];

@@ -17,6 +17,11 @@ public:
     // Channel 0 when numChannels >= 1, channel 1 when numChannels >= 2; nothing at compKnob <= 0.01.
     void process (juce::AudioBuffer<float>& buffer, int numChannels, float compKnob) noexcept;
 
+    // The same at `factor` times the rate it was prepared for: the detector and the gain follow the
+    // peak of each group of `factor` samples, so its times stay the same in seconds, and the gain
+    // is applied to every sample of the group. A factor of 1 is process.
+    void processOversampled (juce::AudioBuffer<float>& buffer, int numChannels, float compKnob, int factor) noexcept;
+
     // The detector state of channel 0 or 1 after the last processed sample.
     float getEnvelope (int channel) const noexcept { return channels[static_cast<size_t> (channel)].envelope; }
     float getGainReductionDb (int channel) const noexcept
@@ -31,7 +36,8 @@ private:
         float gainReductionDb = 0.0f; // dB, 0 or positive, of the previous sample
     };
 
-    void processPair (float* left, float* right, int numSamples, float driveDb, float makeup) noexcept;
+    // numSamples groups of groupSize samples each.
+    void processPair (float* left, float* right, int numSamples, int groupSize, float driveDb, float makeup) noexcept;
 
     std::array<ChannelState, 2> channels;
     float attackCoeff = 0.0f;

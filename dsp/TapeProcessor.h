@@ -26,6 +26,27 @@ public:
     // 1 or 2 channels, at most samplesPerBlock samples, in place.
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
+    // The same for a block whose stages before the machine ran at `factor` (2, 4 or 8) times the
+    // host rate: `oversampled` holds them (factor times the buffer's length; it is overwritten), and
+    // the chains saturate at that rate before they bring it back into `buffer`.
+    void process (juce::AudioBuffer<float>& oversampled, int factor, juce::AudioBuffer<float>& buffer) noexcept;
+
+    // A change of oversampling fades between two saturated signals before the one linear rest of the
+    // chain: the saturation alone of the chain that ran last (a pending switch waits), then its rest
+    // and the high-pass. See TapeTypeProcessor::saturate for the arguments.
+    void saturate (juce::AudioBuffer<float>& signal, int factor, juce::AudioBuffer<float>& hostRate) noexcept;
+    void finish (juce::AudioBuffer<float>& buffer) noexcept;
+
+    // True when the next process call crossfades to another slot.
+    bool isSwitchPending() const noexcept { return currentSlot != previousSlot; }
+
+    // Oversampled, every chain's shelf and the high-pass run in double precision at every rate
+    // (see TapeTypeProcessor::setOversampled); their running states carry over.
+    void setOversampled (bool oversampled) noexcept;
+
+    // Clears every chain's down-sampling of `factor`, before that choice runs again.
+    void resetDownsampling (int factor) noexcept;
+
     TapeTypeProcessor& currentTypeProcessor() noexcept;
 
     // The machine type of the slot chosen by the last valid setType.
@@ -41,7 +62,8 @@ public:
                                      bool invertPolarity) noexcept;
 
 private:
-    void runSwitchingBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    void runSwitchingBlock (juce::AudioBuffer<float>& signal, int factor, juce::AudioBuffer<float>& buffer) noexcept;
+    void runHighPass (juce::AudioBuffer<float>& buffer) noexcept;
 
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
@@ -71,9 +93,11 @@ private:
     int currentSlot = 0;  // chosen by the last valid setType
     int previousSlot = 0; // the last processed block ended with this one
     juce::AudioBuffer<float> fadeBuffer; // the outgoing chain's signal in a switching block
+    juce::AudioBuffer<float> oversampledFade; // its input at the oversampled rate
     StereoBiquad dcFilter; // a ProcessorDuplicator of juce::dsp::IIR::Filter, sample for sample
     PreciseStereoBiquad preciseDcFilter; // the high-pass away from the reference rate
     bool atReferenceRate = true;
+    bool oversampledNow = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TapeProcessor)
 };

@@ -61,22 +61,28 @@ void TapeTypeProcessor::prepare (double sampleRate, int samplesPerBlock)
 
     fftScratch.prepare (samplesPerBlock);
 
+    for (auto& downsampler : downsamplers)
+        downsampler.reset();
+
     if (responseRequested)
         useResponseFor (sampleRate);
 
     convolution.prepare (spec);
     atReferenceRate = TapeSlotTable::isReferenceRate (sampleRate);
 
+    // At the reference rate the double shelf (oversampled) keeps the float design's response.
     if (atReferenceRate)
     {
         *lowShelf.state = *Coefficients::makeLowShelf (sampleRate, shelfFrequency, shelfQ, shelfGain);
         lowShelf.prepare (spec);
+        preciseLowShelf.useCoefficientsOf (lowShelf);
     }
     else
     {
         *preciseLowShelf.state = *PreciseCoefficients::makeLowShelf (sampleRate, shelfFrequency, shelfQ, shelfGain);
-        preciseLowShelf.prepare (spec);
     }
+
+    preciseLowShelf.prepare (spec);
 
     prepared = true;
 }
@@ -130,20 +136,33 @@ void TapeTypeProcessor::captureReferenceResponse()
 
 void TapeTypeProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
 {
-    const auto numSamples = buffer.getNumSamples();
+    saturate (buffer, 1, buffer);
+    colour (buffer);
+}
+
+void TapeTypeProcessor::saturate (juce::AudioBuffer<float>& signal, int factor, juce::AudioBuffer<float>& hostRate) noexcept
+{
+    const auto numSamples = hostRate.getNumSamples() * factor;
 
     // Drive and saturation in one pass: the same single rounding of drive * x as two passes, and
     // atan (0) = 0 keeps a cleared buffer silent.
-    for (auto channel = 0; channel < buffer.getNumChannels(); ++channel)
-        ArcTangent::shape (buffer.getWritePointer (channel), numSamples, drive, twoOverPi, 1.0f);
+    for (auto channel = 0; channel < signal.getNumChannels(); ++channel)
+        ArcTangent::shape (signal.getWritePointer (channel), numSamples, drive, twoOverPi, 1.0f);
 
+    if (factor > 1)
+        downsamplerFor (factor).down (signal.getArrayOfReadPointers(), hostRate.getArrayOfWritePointers(),
+                                      hostRate.getNumChannels(), hostRate.getNumSamples());
+}
+
+void TapeTypeProcessor::colour (juce::AudioBuffer<float>& buffer) noexcept
+{
     juce::dsp::AudioBlock<float> block (buffer);
     juce::dsp::ProcessContextReplacing<float> context (block);
 
-    if (atReferenceRate)
-        lowShelf.process (context);
-    else
+    if (usesPreciseShelf())
         preciseLowShelf.process (context);
+    else
+        lowShelf.process (context);
 
     {
         const FftwRealtimeSupport::Scope noHeap (fftScratch);
@@ -151,6 +170,27 @@ void TapeTypeProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
     }
 
     buffer.applyGain (makeup);
+}
+
+Oversampler& TapeTypeProcessor::downsamplerFor (int factor) noexcept
+{
+    return downsamplers[factor >= 8 ? 2 : factor >= 4 ? 1 : 0];
+}
+
+void TapeTypeProcessor::setOversampled (bool oversampled) noexcept
+{
+    if (oversampled == oversampledNow)
+        return;
+
+    if (atReferenceRate)
+        oversampled ? preciseLowShelf.copyStateFrom (lowShelf) : lowShelf.copyStateFrom (preciseLowShelf);
+
+    oversampledNow = oversampled;
+}
+
+void TapeTypeProcessor::resetDownsampling (int factor) noexcept
+{
+    downsamplerFor (factor).reset();
 }
 
 int TapeTypeProcessor::getLatency() const

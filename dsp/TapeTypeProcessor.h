@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FftwRealtimeSupport.h"
+#include "dsp/Oversampler.h"
 #include "dsp/StereoBiquad.h"
 #include "dsp/TapeSlotTable.h"
 #include "dsp/TapeType.h"
@@ -28,8 +29,24 @@ public:
     // change of rate draws the response again (at most about 6 ms for the longest, at 192 kHz).
     void prepare (double sampleRate, int samplesPerBlock);
 
-    // 1 or 2 channels, at most samplesPerBlock samples, in place.
+    // 1 or 2 channels, at most samplesPerBlock samples, in place: saturate, then colour.
     void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+    // The drive and the saturation on `signal` (in place) at `factor` (1, 2, 4 or 8) times the host
+    // rate, brought back to the host rate into `hostRate`, whose sample count sets the length. With
+    // a factor of 1 `signal` must be `hostRate` itself.
+    void saturate (juce::AudioBuffer<float>& signal, int factor, juce::AudioBuffer<float>& hostRate) noexcept;
+
+    // The linear rest of the chain at the host rate, in place: shelf, convolution, make-up.
+    void colour (juce::AudioBuffer<float>& buffer) noexcept;
+
+    // Oversampled, the shelf runs in double precision at every rate: float rounding in a 25 Hz
+    // shelf at 44.1 kHz leaves a low rumble about 70 dB below a loud tone, above what the
+    // oversampling leaves of aliases. The response stays that of "off"; the running state carries over.
+    void setOversampled (bool oversampled) noexcept;
+
+    // Clears the down-sampling of `factor`, before it starts again after another choice ran.
+    void resetDownsampling (int factor) noexcept;
 
     // 0 for every slot: the convolution runs in zero-latency mode.
     int getLatency() const;
@@ -48,6 +65,7 @@ private:
     void loadSlotFile();
     void useResponseFor (double sampleRate);
     void captureReferenceResponse();
+    Oversampler& downsamplerFor (int factor) noexcept;
 
     StereoBiquad lowShelf; // a ProcessorDuplicator of juce::dsp::IIR::Filter, sample for sample
     juce::dsp::Convolution::Latency latency { 0 };
@@ -58,11 +76,14 @@ private:
     float shelfGain = 1.0f;                   // linear
 
     PreciseStereoBiquad preciseLowShelf; // the shelf away from the reference rate
+    std::array<Oversampler, 3> downsamplers { Oversampler (2), Oversampler (4), Oversampler (8) }; // from 2, 4 and 8 times the host rate
     FftwRealtimeSupport fftScratch; // the convolution's FFT buffers on the audio thread
     const TapeSlotTable::Slot* slot = nullptr; // nullptr for a pair outside the table
     juce::AudioBuffer<float> referenceResponse; // as the convolution plays it at the reference rate
     double responseRate = TapeSlotTable::referenceRate; // the rate the loaded response is drawn for
     bool atReferenceRate = true;
+    bool oversampledNow = false;
+    bool usesPreciseShelf() const noexcept { return ! atReferenceRate || oversampledNow; }
     bool responseRequested = false;
     bool prepared = false;
 

@@ -13,6 +13,8 @@ constexpr float highPassOpenHz = 20.0f;    // the HPF stage is skipped here (bot
 constexpr double gainRampSeconds = 0.02;   // INPUT and OUTPUT changes, and the start-up fade-in
 constexpr float meterHeadroom = 1.5f;      // peak meters see the output divided by this
 constexpr int rmsWindowMs = 300;
+constexpr int maxOversampling = Oversampler::maxFactor;
+constexpr int latencyReportsPerSecond = 20; // a host hears of a new latency within 50 ms
 
 bool isOn (float rawValue) noexcept { return rawValue >= 0.5f; }
 
@@ -46,9 +48,32 @@ GuipluginAudioProcessor::GuipluginAudioProcessor (const juce::File& presetRoot, 
 {
     treeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, nullptr, stateType, generateLayout());
     presetManager = std::make_unique<ProcessorPresetManager> (*this, *treeState, presetRoot, ".tvx", factoryPresets);
+
+    // The host hears of a new latency from the message thread: JUCE's report takes a lock and
+    // posts a message, which the audio thread never does.
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        startTimerHz (latencyReportsPerSecond);
 }
 
-GuipluginAudioProcessor::~GuipluginAudioProcessor() = default;
+GuipluginAudioProcessor::~GuipluginAudioProcessor()
+{
+    stopTimer();
+}
+
+int GuipluginAudioProcessor::oversamplingFactor (int choiceIndex) noexcept
+{
+    return 1 << juce::jlimit (0, 3, choiceIndex);
+}
+
+int GuipluginAudioProcessor::latencyForChoice (int choiceIndex) const noexcept
+{
+    return Oversampler::latencyFor (oversamplingFactor (choiceIndex)) + machineLatency.load();
+}
+
+void GuipluginAudioProcessor::timerCallback()
+{
+    setLatencySamples (latencyForChoice (juce::roundToInt (rawValue (ParameterIds::os))));
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout GuipluginAudioProcessor::generateLayout() const
 {
@@ -166,8 +191,14 @@ void GuipluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
     }
 
     tapeProcessor.prepare (sampleRate, preparedBlockSize);
+    tapeProcessor.setOversampled (oversamplingFactor (oversamplingIndex) > 1);
     crosstalkProcessor.prepare (sampleRate, preparedBlockSize);
-    setLatencySamples (tapeProcessor.currentTypeProcessor().getLatency());
+    machineLatency = tapeProcessor.currentTypeProcessor().getLatency();
+    setLatencySamples (latencyForChoice (oversamplingIndex));
+
+    for (auto& upsampler : upsamplers)
+        upsampler.reset();
+    dryDelay.reset();
 
     for (auto* gain : { &inputGain, &outputGain })
     {
@@ -175,8 +206,11 @@ void GuipluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
         gain->setRampDurationSeconds (gainRampSeconds);
     }
 
-    for (auto* scratch : { &dryInput, &stageScratch })
-        scratch->setSize (juce::jmax (1, getTotalNumOutputChannels()), preparedBlockSize, false, false, true);
+    const auto channels = juce::jmax (1, getTotalNumOutputChannels());
+    for (auto* scratch : { &dryInput, &choiceScratch })
+        scratch->setSize (channels, preparedBlockSize, false, false, true);
+    for (auto* scratch : { &stageScratch, &oversampled })
+        scratch->setSize (channels, preparedBlockSize * maxOversampling, false, false, true);
 
     previousSettings = readSettings();
 
@@ -234,13 +268,6 @@ GuipluginAudioProcessor::BlockSettings GuipluginAudioProcessor::readSettings() c
 // Takes effect with the power on or off, so processing resumes with the current settings.
 void GuipluginAudioProcessor::applySettings (const BlockSettings& settings)
 {
-    // Every "os" choice processes at the host rate; a change only re-reports the latency.
-    if (settings.oversamplingIndex != oversamplingIndex)
-    {
-        setLatencySamples (tapeProcessor.currentTypeProcessor().getLatency());
-        oversamplingIndex = settings.oversamplingIndex;
-    }
-
     lowPassFilter.setMode (FusedLadderFilter::Mode::LPF12);
     highPassFilter.setMode (FusedLadderFilter::Mode::HPF12);
 
@@ -283,15 +310,29 @@ void GuipluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
 
-    const auto settings = readSettings();
+    auto settings = readSettings();
     applySettings (settings);
+
+    // A change of oversampling waits while a change of machine is crossfaded: one fade at a time.
+    if (tapeProcessor.isSwitchPending())
+        settings.oversamplingIndex = previousSettings.oversamplingIndex;
+
+    if (settings.oversamplingIndex != previousSettings.oversamplingIndex)
+        startOversampling (oversamplingFactor (settings.oversamplingIndex));
+
+    oversamplingIndex = settings.oversamplingIndex;
     const auto changes = changesFrom (previousSettings, settings, numSamples);
     previousSettings = settings;
 
+    // Off, the input comes back as it came, delayed as the oversampled path would delay it.
     if (! settings.powerOn && ! changes.power)
+    {
+        dryDelay.process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples, changes.latencyBefore,
+                          changes.latencyNow, 0, numSamples);
         return;
+    }
 
-    if (changes.comp)
+    if (changes.comp || changes.oversampling)
         outgoingCompressor = compressor;
 
     // Hosts may send more than the prepared maximum: the stages never see more than that at once.
@@ -316,23 +357,57 @@ GuipluginAudioProcessor::BlockChanges GuipluginAudioProcessor::changesFrom (cons
     changes.comp = before.comp != now.comp;
     changes.biasBefore = before.bias;
     changes.compBefore = before.comp;
+    changes.oversampling = before.oversamplingIndex != now.oversamplingIndex;
+    changes.factorBefore = oversamplingFactor (before.oversamplingIndex);
+    changes.latencyBefore = latencyForChoice (before.oversamplingIndex);
+    changes.latencyNow = latencyForChoice (now.oversamplingIndex);
     changes.blockLength = blockLength;
     return changes;
+}
+
+Oversampler& GuipluginAudioProcessor::upsamplerFor (int factor) noexcept
+{
+    return upsamplers[factor >= 8 ? 2 : factor >= 4 ? 1 : 0];
+}
+
+// A choice starts from silence in its filters, not from whatever they held when it last ran.
+void GuipluginAudioProcessor::startOversampling (int factor) noexcept
+{
+    if (factor > 1)
+    {
+        upsamplerFor (factor).reset();
+        tapeProcessor.resetDownsampling (factor);
+    }
+
+    tapeProcessor.setOversampled (factor > 1);
+}
+
+juce::AudioBuffer<float> GuipluginAudioProcessor::oversampledView (const juce::AudioBuffer<float>& part, int factor)
+{
+    return { oversampled.getArrayOfWritePointers(), juce::jmin (part.getNumChannels(), oversampled.getNumChannels()),
+             part.getNumSamples() * factor };
 }
 
 void GuipluginAudioProcessor::processChain (juce::AudioBuffer<float>& part, const BlockSettings& settings,
                                             const BlockChanges& changes, int partStart)
 {
-    if (changes.power)
-        copyToScratch (part, dryInput);
+    // The power's dry side: the input, delayed as the oversampled path delays it. Fed on every
+    // block, so it holds the recent input whenever the power switches.
+    copyToScratch (part, dryInput);
+    dryDelay.process (dryInput.getArrayOfWritePointers(), juce::jmin (part.getNumChannels(), dryInput.getNumChannels()),
+                      part.getNumSamples(), changes.latencyBefore, changes.latencyNow, partStart, changes.blockLength);
 
     juce::dsp::AudioBlock<float> block (part);
     juce::dsp::ProcessContextReplacing<float> context (block);
 
     inputGain.process (context);
     runFilters (part, settings, changes, partStart);
-    runBiasAndCompressor (part, settings, changes, partStart);
-    tapeProcessor.process (part);
+
+    if (changes.oversampling)
+        runChoiceChange (part, settings, changes, partStart);
+    else
+        runSaturatingStages (part, settings, changes, partStart);
+
     crosstalkProcessor.process (part);
     outputGain.process (context);
 
@@ -390,32 +465,91 @@ void GuipluginAudioProcessor::runFilter (FusedLadderFilter& filter, bool wasOn, 
         fade (part, stageScratch, part, partStart, changes.blockLength);
 }
 
-void GuipluginAudioProcessor::runBiasAndCompressor (juce::AudioBuffer<float>& part, const BlockSettings& settings,
-                                                    const BlockChanges& changes, int partStart)
+void GuipluginAudioProcessor::runSaturatingStages (juce::AudioBuffer<float>& part, const BlockSettings& settings,
+                                                   const BlockChanges& changes, int partStart)
+{
+    const auto factor = oversamplingFactor (settings.oversamplingIndex);
+
+    if (factor == 1)
+    {
+        runBiasAndCompressor (part, settings, changes, partStart, 1);
+        tapeProcessor.process (part);
+        return;
+    }
+
+    auto signal = oversampledView (part, factor);
+    upsamplerFor (factor).up (part.getArrayOfReadPointers(), signal.getArrayOfWritePointers(), signal.getNumChannels(),
+                              part.getNumSamples());
+    runBiasAndCompressor (signal, settings, changes, partStart * factor, factor);
+    tapeProcessor.process (signal, factor, part);
+}
+
+// The previous choice's path runs on a copy with the previous block's bias and COMP, the new one on
+// the part; the part fades from the one to the other before the machine's linear rest.
+void GuipluginAudioProcessor::runChoiceChange (juce::AudioBuffer<float>& part, const BlockSettings& settings,
+                                               const BlockChanges& changes, int partStart)
+{
+    copyToScratch (part, choiceScratch);
+    juce::AudioBuffer<float> previousPath (choiceScratch.getArrayOfWritePointers(),
+                                           juce::jmin (part.getNumChannels(), choiceScratch.getNumChannels()),
+                                           part.getNumSamples());
+
+    runSaturation (previousPath, changes.factorBefore, changes.biasBefore, changes.compBefore, outgoingCompressor,
+                   settings.invertPolarity);
+    runSaturation (part, oversamplingFactor (settings.oversamplingIndex), settings.bias, settings.comp, compressor,
+                   settings.invertPolarity);
+    fade (part, previousPath, part, partStart, changes.blockLength);
+    tapeProcessor.finish (part);
+}
+
+void GuipluginAudioProcessor::runSaturation (juce::AudioBuffer<float>& part, int factor, float bias, float comp,
+                                             TapeCompressor& stage, bool invertPolarity)
 {
     const auto numChannels = getTotalNumOutputChannels();
+    auto signal = factor == 1 ? juce::AudioBuffer<float> (part.getArrayOfWritePointers(), part.getNumChannels(),
+                                                          part.getNumSamples())
+                              : oversampledView (part, factor);
+
+    if (factor > 1)
+        upsamplerFor (factor).up (part.getArrayOfReadPointers(), signal.getArrayOfWritePointers(), signal.getNumChannels(),
+                                  part.getNumSamples());
+
+    TapeProcessor::applyBiasSaturation (signal, numChannels, bias, invertPolarity);
+    stage.processOversampled (signal, numChannels, comp, factor);
+    tapeProcessor.saturate (signal, factor, part);
+}
+
+// `signal` runs at `factor` times the host rate; so do the fades of a change of bias or COMP.
+void GuipluginAudioProcessor::runBiasAndCompressor (juce::AudioBuffer<float>& signal, const BlockSettings& settings,
+                                                    const BlockChanges& changes, int partStart, int factor)
+{
+    const auto numChannels = getTotalNumOutputChannels();
+    const auto fadeLength = changes.blockLength * factor;
+    juce::AudioBuffer<float> previous (stageScratch.getArrayOfWritePointers(),
+                                       juce::jmin (signal.getNumChannels(), stageScratch.getNumChannels()),
+                                       signal.getNumSamples());
 
     if (changes.bias)
     {
-        copyToScratch (part, stageScratch);
-        TapeProcessor::applyBiasSaturation (stageScratch, numChannels, changes.biasBefore, settings.invertPolarity);
+        copyToScratch (signal, previous);
+        TapeProcessor::applyBiasSaturation (previous, numChannels, changes.biasBefore, settings.invertPolarity);
     }
 
-    TapeProcessor::applyBiasSaturation (part, numChannels, settings.bias, settings.invertPolarity);
+    TapeProcessor::applyBiasSaturation (signal, numChannels, settings.bias, settings.invertPolarity);
 
     if (changes.bias)
-        fade (part, stageScratch, part, partStart, changes.blockLength);
+        fade (signal, previous, signal, partStart, fadeLength);
 
     if (changes.comp)
     {
-        copyToScratch (part, stageScratch);
-        outgoingCompressor.process (stageScratch, numChannels, changes.compBefore);
+        copyToScratch (signal, previous);
+        outgoingCompressor.processOversampled (previous, numChannels, changes.compBefore, factor);
     }
 
-    compressor.process (part, numChannels, settings.comp);
+    compressor.processOversampled (signal, numChannels, settings.comp, factor);
 
     if (changes.comp)
-        fade (part, stageScratch, part, partStart, changes.blockLength);
+        fade (signal, previous, signal, partStart, fadeLength);
 }
 
 void GuipluginAudioProcessor::copyToScratch (const juce::AudioBuffer<float>& part, juce::AudioBuffer<float>& scratch) const

@@ -5,9 +5,11 @@
 
 #include "dsp/CrosstalkProcessor.h"
 #include "dsp/FusedLadderFilter.h"
+#include "dsp/Oversampler.h"
 #include "dsp/PeakLevelDetector.h"
 #include "dsp/RampedGain.h"
 #include "dsp/RMSLevelDetector.h"
+#include "dsp/SampleDelay.h"
 #include "dsp/TapeCompressor.h"
 #include "dsp/TapeProcessor.h"
 #include "dsp/TapeType.h"
@@ -21,7 +23,10 @@ class ProcessorPresetManager;
 
 // The tape machine effect: input gain, low-pass and high-pass filters, the tape stages, output gain
 // with the gain lock, and the output meters. Audio passes through untouched while the power is off.
-class GuipluginAudioProcessor : public juce::AudioProcessor
+// With oversampling the stages that make harmonics (bias, compressor, the machine's saturation) run
+// at 2, 4 or 8 times the host rate; the rest stays at the host rate.
+class GuipluginAudioProcessor : public juce::AudioProcessor,
+                                private juce::Timer
 {
 public:
     // Meter values of one output channel, published to the editor (linear amplitudes).
@@ -79,6 +84,12 @@ public:
     Level outputLevelLeft, outputLevelRight;
     const juce::StringArray oversamplingChoices { "off", "2x", "4x", "8x" };
 
+    // 1, 2, 4 or 8 for the "os" choice index 0 to 3.
+    static int oversamplingFactor (int choiceIndex) noexcept;
+
+    // The latency that the "os" choice index brings, in host samples.
+    int latencyForChoice (int choiceIndex) const noexcept;
+
     static constexpr const char* stateType = "TapeMachine";
 
 private:
@@ -105,8 +116,9 @@ private:
     // the power does between the input and the chain: no change makes a step in the sound.
     struct BlockChanges
     {
-        bool power = false, lowPass = false, highPass = false, bias = false, comp = false;
+        bool power = false, lowPass = false, highPass = false, bias = false, comp = false, oversampling = false;
         float biasBefore = 0.0f, compBefore = 0.0f;
+        int factorBefore = 1, latencyBefore = 0, latencyNow = 0;
         int blockLength = 0; // the whole host block: a fade spans it, however it is cut into parts
     };
 
@@ -119,8 +131,19 @@ private:
                      int partStart);
     void runFilter (FusedLadderFilter& filter, bool wasOn, bool isOn, bool toggled, juce::AudioBuffer<float>& part,
                     const BlockChanges& changes, int partStart);
-    void runBiasAndCompressor (juce::AudioBuffer<float>& part, const BlockSettings& settings,
-                               const BlockChanges& changes, int partStart);
+    void runBiasAndCompressor (juce::AudioBuffer<float>& signal, const BlockSettings& settings,
+                               const BlockChanges& changes, int partStart, int factor);
+    void runSaturatingStages (juce::AudioBuffer<float>& part, const BlockSettings& settings,
+                              const BlockChanges& changes, int partStart);
+    void runChoiceChange (juce::AudioBuffer<float>& part, const BlockSettings& settings, const BlockChanges& changes,
+                          int partStart);
+    // Bias, compressor and the machine's saturation at `factor` times the host rate, back into `part`.
+    void runSaturation (juce::AudioBuffer<float>& part, int factor, float bias, float comp, TapeCompressor& stage,
+                        bool invertPolarity);
+    juce::AudioBuffer<float> oversampledView (const juce::AudioBuffer<float>& part, int factor);
+    Oversampler& upsamplerFor (int factor) noexcept;
+    void startOversampling (int factor) noexcept;
+    void timerCallback() override;
     void copyToScratch (const juce::AudioBuffer<float>& part, juce::AudioBuffer<float>& scratch) const;
     // Mixes `from` into `to` across the host block: all `from` before its first sample, all `to` at
     // its last; the result goes to `out` (which may be either).
@@ -152,6 +175,12 @@ private:
     TapeCompressor outgoingCompressor;    // the compressor before a change of COMP, for the fade
     juce::AudioBuffer<float> dryInput;    // a part of the block as it came, while the power switches
     juce::AudioBuffer<float> stageScratch; // a stage's output with its previous setting
+
+    std::array<Oversampler, 3> upsamplers { Oversampler (2), Oversampler (4), Oversampler (8) };
+    juce::AudioBuffer<float> oversampled;   // the part at the oversampled rate
+    juce::AudioBuffer<float> choiceScratch; // the previous choice's path while the choice changes
+    SampleDelay dryDelay;                   // the input, delayed as the oversampled path delays it
+    std::atomic<int> machineLatency { 0 };  // of the tape chains themselves, host samples
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuipluginAudioProcessor)
 };

@@ -156,6 +156,27 @@ TEST_P (HostedPlugin, PowerOffPassesTheInputThroughBitForBit)
     EXPECT_TRUE (test::bitIdentical (output, input));
 }
 
+// The plug-in tells the host from its message thread; the host hears of it within a few blocks.
+TEST_P (HostedPlugin, TellsTheHostTheLatencyOfEachOversamplingChoice)
+{
+    for (const auto choice : { 3, 1, 2, 0 })
+    {
+        setBoth (GetParam(), *hosted, local, { { "os", static_cast<float> (choice) } });
+        const auto expected = local.latencyForChoice (choice);
+        const auto deadline = juce::Time::getMillisecondCounter() + 3000;
+
+        while (hosted->getLatencySamples() != expected && juce::Time::getMillisecondCounter() < deadline)
+        {
+            processOneBlock (*hosted);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        EXPECT_EQ (hosted->getLatencySamples(), expected) << "choice " << choice;
+    }
+
+    EXPECT_GT (local.latencyForChoice (3), 0);
+}
+
 TEST_P (HostedPlugin, SavesAndRestoresItsState)
 {
     setBoth (GetParam(), *hosted, local, { { "biasKnob", 0.3f }, { "compKnob", 5.0f }, { "typeCbutton", 1.0f },

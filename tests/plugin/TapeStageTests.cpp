@@ -204,26 +204,6 @@ TEST (TapeStages, EveryStageRunsInOrderWithTheKnobsInMonoAndStereo)
     }
 }
 
-TEST (TapeStages, TheOversamplingChoiceChangesNothingButTheLatencyReport)
-{
-    constexpr double rate = 44100.0;
-    const auto input = test::makeSine (2, 12 * blockSize, rate, 3000.0f, 0.8f);
-    const Parameters settings { { "biasKnob", 0.2f }, { "compKnob", 3.0f }, { "typeCbutton", 1.0f } };
-
-    auto fixed = makeProcessor (rate, settings);
-    auto moving = makeProcessor (rate, settings);
-
-    auto reference = input, output = input;
-    test::processInBlocks (*fixed, reference, blockSize);
-    test::processInBlocks (*moving, output, blockSize, [&] (int block) {
-        test::setParameter (*moving, "os", static_cast<float> ((block * 7) % 4)); // off, 8x, 2x, 4x, ...
-        EXPECT_EQ (moving->getLatencySamples(), 0);
-    });
-
-    EXPECT_TRUE (test::bitIdentical (output, reference));
-    EXPECT_EQ (moving->getLatencySamples(), 0);
-}
-
 TEST (TapeStages, SilenceInIsSilenceOutInEverySlot)
 {
     const Parameters busy { { "lpfKnob", 5000.0f }, { "hpfKnob", 200.0f }, { "biasKnob", 0.5f },

@@ -88,7 +88,7 @@ void expectCompleteAnalysis (const Analysis& analysis, int numRates = 1)
     EXPECT_TRUE (analysis.run.output.contains ("Small-signal level at 1 kHz, dB"));
     EXPECT_EQ (analysis.run.output.contains ("Largest change in the response's shape"), numRates > 1);
     EXPECT_EQ (analysis.chart.getWidth(), 1500);
-    EXPECT_EQ (analysis.chart.getHeight(), numRates > 1 ? 1731 : 1180);
+    EXPECT_EQ (analysis.chart.getHeight(), numRates > 1 ? 2282 : 1731) << "with the aliasing panel";
     EXPECT_FALSE (userPresetFolder().exists()) << "the analysis wrote into the user's preset folder";
     EXPECT_EQ (listing (toolTemporaryFolder()), juce::StringArray()) << "the analysis left temporary files behind";
 }

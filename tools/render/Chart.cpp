@@ -389,6 +389,31 @@ void drawRatePanel (juce::Graphics& g, juce::Rectangle<float> area, const Analys
     }
 }
 
+// The driven tone's spectrum up to half the rate at each oversampling choice, relative to the tone;
+// everything that is not the tone or a harmonic of it was folded back.
+void drawAliasingPanel (juce::Graphics& g, juce::Rectangle<float> area, const AliasingResult& aliasing)
+{
+    constexpr double floorDb = -160.0, frequencyStepHz = 2000.0;
+    const char* names[] = { "off", "2x", "4x", "8x" };
+    Plot plot (g, area, Axis { 0.0, aliasing.sampleRate / 2.0, frequencyStepHz, false }, decibelAxis (floorDb, 0.0, 20.0));
+    plot.drawFrame ("Aliasing: a " + juce::String (aliasing.toneHz / 1000.0, 2) + " kHz sine at "
+                        + juce::String (juce::roundToInt (aliasing.toneLevelDbfs)) + " dBFS into type A at Fast, INPUT +12 dB, at each oversampling choice",
+                    "Frequency (Hz)", "Level (dB relative to the tone)");
+
+    juce::StringArray notes;
+
+    for (const auto& choice : aliasing.choices)
+    {
+        const auto colour = typeColours[choice.choice % TapeSlots::numTypes];
+        plot.drawCurve (aliasing.frequenciesHz, choice.levelsDb, colour, false);
+        notes.add (juce::String (names[choice.choice % 4]) + " (" + (choice.choice == 0 ? "blue" : choice.choice == 1 ? "orange" : choice.choice == 2 ? "green" : "pink")
+                   + "): strongest alias " + juce::String (choice.reading.strongestAliasDb, 1) + " dB at "
+                   + juce::String (choice.reading.strongestAliasHz / 1000.0, 1) + " kHz");
+    }
+
+    plot.drawNote (notes, {});
+}
+
 void drawCurves (Plot& plot, const AnalysisResult& result, const std::vector<double>& xs,
                  const std::vector<double> MachineCurves::*values)
 {
@@ -400,10 +425,12 @@ void drawCurves (Plot& plot, const AnalysisResult& result, const std::vector<dou
 }
 } // namespace
 
-juce::Image drawChart (const AnalysisResult& result, const juce::String& settings, const RateComparison& comparison)
+juce::Image drawChart (const AnalysisResult& result, const juce::String& settings, const RateComparison& comparison,
+                       const AliasingResult& aliasing)
 {
     const auto comparesRates = comparison.sampleRates.size() > 1;
-    const auto imageHeight = height + (comparesRates ? ratePanelHeight : 0);
+    const auto showsAliasing = ! aliasing.choices.empty();
+    const auto imageHeight = height + (comparesRates ? ratePanelHeight : 0) + (showsAliasing ? ratePanelHeight : 0);
     juce::Image image (juce::Image::RGB, width, imageHeight, true);
     juce::Graphics g (image);
     g.fillAll (background);
@@ -423,7 +450,7 @@ juce::Image drawChart (const AnalysisResult& result, const juce::String& setting
 
     // Above the first plot its title, between plots the axis and the next title, below the last its axis.
     constexpr float firstTitleSpace = 40.0f, betweenPlots = 110.0f, lastAxisSpace = 30.0f;
-    const auto numPanels = comparesRates ? 3.0f : 2.0f;
+    const auto numPanels = 2.0f + (comparesRates ? 1.0f : 0.0f) + (showsAliasing ? 1.0f : 0.0f);
     const auto plotHeight = (bounds.getHeight() - firstTitleSpace - (numPanels - 1.0f) * betweenPlots - lastAxisSpace) / numPanels;
     const auto plotArea = [&] (float top)
     { return juce::Rectangle<float> (bounds.getX() + axisSpace, top, bounds.getWidth() - axisSpace, plotHeight); };
@@ -445,8 +472,16 @@ juce::Image drawChart (const AnalysisResult& result, const juce::String& setting
     drawCurves (distortion, result, result.levelsDbfs, &MachineCurves::thdDb);
     distortion.drawNote (coincidingCurves (result, &MachineCurves::thdDb), "Within 0.5 dB of each other: ");
 
+    auto lastArea = distortionArea;
+
     if (comparesRates)
-        drawRatePanel (g, plotArea (distortionArea.getBottom() + betweenPlots), result, comparison);
+    {
+        lastArea = plotArea (lastArea.getBottom() + betweenPlots);
+        drawRatePanel (g, lastArea, result, comparison);
+    }
+
+    if (showsAliasing)
+        drawAliasingPanel (g, plotArea (lastArea.getBottom() + betweenPlots), aliasing);
 
     return image;
 }

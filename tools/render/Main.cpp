@@ -112,10 +112,12 @@ int runAnalysis (const AnalysisRequest& request)
 
     const auto& result = results.front();
     const auto comparison = compareRates (results);
+    const auto aliasing = analyseAliasing (result.sampleRate);
     const auto elapsed = nowSeconds() - start;
 
-    print (formatTable (result) + "\n" + formatRateTables (comparison, result.machines, result.probeLevelDbfs) + "\n");
-    chart.write (encodePng (drawChart (result, settings, comparison)));
+    print (formatTable (result) + "\n" + formatRateTables (comparison, result.machines, result.probeLevelDbfs) + "\n"
+           + formatAliasingTable (aliasing) + "\n");
+    chart.write (encodePng (drawChart (result, settings, comparison, aliasing)));
 
     if (csv != nullptr)
     {

@@ -198,6 +198,7 @@ Measurement measure (double sampleRate, const std::function<void (GuipluginAudio
     result.dcDbfs = 20.0 * std::log10 (std::max (dc, 1.0e-20));
 
     result.thdDb = measureDistortionDb (sampleRate, thdLevelDbfs, configure);
+    result.aliasing = measureAliasing (sampleRate, configure);
 
     const auto record = [&] (const juce::String& signal, juce::AudioBuffer<float> input)
     {
@@ -234,6 +235,10 @@ juce::String formatMeasurement (const Measurement& m, const juce::String& settin
     text << " dB\n";
 
     text << "THD of a 1 kHz sine at " << juce::String (m.thdLevelDbfs, 0) << " dBFS: " << juce::String (m.thdDb, 1) << " dB\n";
+
+    text << "Aliasing of a " << hzText (std::round (m.aliasing.toneHz)) << " sine at -6 dBFS: strongest alias "
+         << juce::String (m.aliasing.strongestAliasDb, 1) << " dB at " << hzText (std::round (m.aliasing.strongestAliasHz))
+         << "\n";
 
     text << "Peak out for inputs peaking at " << juce::String (m.inputPeakDbfs, 0) << " dBFS:";
     for (const auto& reading : m.peaks)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Aliasing.h"
+
 #include "plugin/PluginProcessor.h"
 
 #include <functional>
@@ -12,7 +14,8 @@
 // - distortion: the THD of a 1 kHz sine at -18 dBFS, as the analysis measures it;
 // - headroom: the output's peak for inputs that peak at -6 dBFS (the pink noise, the demo song and
 //   sines low, mid and high);
-// - soundness: every output sample finite, and the DC (mean) of the pink noise's output.
+// - soundness: every output sample finite, and the DC (mean) of the pink noise's output;
+// - aliasing: the strongest component that a 9 kHz sine at -6 dBFS folds back below half the rate.
 struct OctaveBand
 {
     double centreHz = 0.0;
@@ -38,6 +41,7 @@ struct Measurement
     double inputPeakDbfs = 0.0;   // of every headroom signal
     std::vector<PeakReading> peaks;
     bool allFinite = true;
+    AliasReading aliasing;
 
     double highestPeakDbfs() const;
 };
