@@ -42,78 +42,69 @@ void Oversampler::setFactor (int newFactor) noexcept
     numStages = stagesFor (newFactor);
     factor = 1 << numStages;
 
-    for (auto& channel : stages)
-        for (auto step = 0; step < numStages; ++step)
-            channel[(size_t) step].setDesign (designOfStep (step));
+    for (auto step = 0; step < numStages; ++step)
+        stages[(size_t) step].setDesign (designOfStep (step));
 
     reset();
 }
 
 void Oversampler::reset() noexcept
 {
-    for (auto& channel : stages)
-        for (auto& stage : channel)
-            stage.reset();
+    for (auto& stage : stages)
+        stage.reset();
 }
 
+// Each step works in place on the group of `factor` samples that one host sample becomes: the
+// samples of a step stand `stride` apart, and each one's pair goes to its own place and the one
+// half a stride on, which no later sample of the step reads. Mono runs the right lanes on silence.
 void Oversampler::up (const float* const* input, float* const* output, int numChannels, int numSamples) noexcept
 {
-    for (auto channel = 0; channel < std::min (numChannels, maxChannels); ++channel)
+    if (numChannels <= 0)
+        return;
+
+    float silence[maxFactor];
+
+    for (auto i = 0; i < numSamples; ++i)
     {
-        auto& chain = stages[(size_t) channel];
-        const auto* in = input[channel];
-        auto* out = output[channel];
+        auto* left = output[0] + i * factor;
+        auto* right = numChannels > 1 ? output[1] + i * factor : silence;
+        left[0] = input[0][i];
+        right[0] = numChannels > 1 ? input[1][i] : 0.0f;
 
-        for (auto i = 0; i < numSamples; ++i)
+        for (auto step = 0; step < numStages; ++step)
         {
-            // Each step doubles the group, in time order.
-            float group[maxFactor], doubled[maxFactor];
-            group[0] = in[i];
-            auto produced = 1;
+            const auto stride = factor >> step, half = stride / 2;
 
-            for (auto step = 0; step < numStages; ++step)
-            {
-                for (auto k = 0; k < produced; ++k)
-                    chain[(size_t) step].upsample (group[k], doubled[2 * k], doubled[2 * k + 1]);
-
-                produced *= 2;
-                std::copy (doubled, doubled + produced, group);
-            }
-
-            std::copy (group, group + factor, out);
-            out += factor;
+            for (auto k = 0; k < factor; k += stride)
+                stages[(size_t) step].upsample (left[k], right[k], left[k], left[k + half], right[k], right[k + half]);
         }
     }
 }
 
 void Oversampler::down (const float* const* input, float* const* output, int numChannels, int numSamples) noexcept
 {
-    for (auto channel = 0; channel < std::min (numChannels, maxChannels); ++channel)
+    if (numChannels <= 0)
+        return;
+
+    for (auto i = 0; i < numSamples; ++i)
     {
-        auto& chain = stages[(size_t) channel];
-        const auto* in = input[channel];
-        auto* out = output[channel];
+        float left[maxFactor], right[maxFactor] = {};
+        std::copy_n (input[0] + i * factor, factor, left);
+        if (numChannels > 1)
+            std::copy_n (input[1] + i * factor, factor, right);
 
-        for (auto i = 0; i < numSamples; ++i)
+        // From the highest rate down, each step halves the group in place.
+        for (auto step = numStages - 1; step >= 0; --step)
         {
-            float group[maxFactor];
-            auto remaining = factor;
+            const auto stride = factor >> step, half = stride / 2;
 
-            for (auto k = 0; k < factor; ++k)
-                group[k] = in[k];
-
-            // From the highest rate down, each step halves the group.
-            for (auto step = numStages - 1; step >= 0; --step)
-            {
-                remaining /= 2;
-
-                for (auto k = 0; k < remaining; ++k)
-                    group[k] = chain[(size_t) step].downsample (group[2 * k], group[2 * k + 1]);
-            }
-
-            out[i] = group[0];
-            in += factor;
+            for (auto k = 0; k < factor; k += stride)
+                stages[(size_t) step].downsample (left[k], left[k + half], right[k], right[k + half], left[k], right[k]);
         }
+
+        output[0][i] = left[0];
+        if (numChannels > 1)
+            output[1][i] = right[0];
     }
 }
 

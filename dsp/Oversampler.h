@@ -35,7 +35,7 @@ private:
     static constexpr int maxStages = 3;
     static int stagesFor (int factor) noexcept;
 
-    std::array<std::array<PolyphaseHalfband, maxStages>, maxChannels> stages;
+    std::array<PolyphaseHalfband, maxStages> stages; // both channels in each
     int factor = 1;
     int numStages = 0;
 };

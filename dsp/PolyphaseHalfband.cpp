@@ -66,7 +66,7 @@ double lowFrequencyDelay (const PolyphaseHalfband::Design& design)
 PolyphaseHalfband::Design PolyphaseHalfband::design (int count, double transition)
 {
     Design result;
-    result.count = std::clamp (count, 1, maxCoefficients);
+    result.count = std::clamp (count / 2 * 2, 2, maxCoefficients);
 
     auto k = 0.0;
     const auto q = nomeFor (transition, k);
@@ -79,41 +79,20 @@ PolyphaseHalfband::Design PolyphaseHalfband::design (int count, double transitio
     return result;
 }
 
+// Coefficient 2j drives section j of the even branches, 2j + 1 that of the odd ones.
 void PolyphaseHalfband::setDesign (const Design& newDesign) noexcept
 {
-    count = newDesign.count;
+    numSections = newDesign.count / 2;
 
-    for (auto i = 0; i < maxCoefficients; ++i)
-        sections[(size_t) i] = { newDesign.coefficients[(size_t) i], 0.0f, 0.0f };
+    for (auto j = 0; j < numSections; ++j)
+    {
+        const auto even = newDesign.coefficients[(size_t) (2 * j)], odd = newDesign.coefficients[(size_t) (2 * j + 1)];
+        sections[(size_t) j] = { { even, odd, even, odd }, {}, {} };
+    }
 }
 
 void PolyphaseHalfband::reset() noexcept
 {
     for (auto& section : sections)
-        section.previousIn = section.previousOut = 0.0f;
-}
-
-float PolyphaseHalfband::runBranch (int first, float x) noexcept
-{
-    for (auto i = first; i < count; i += 2)
-    {
-        auto& s = sections[(size_t) i];
-        const auto y = s.coefficient * (x - s.previousOut) + s.previousIn;
-        s.previousIn = x;
-        s.previousOut = y;
-        x = y;
-    }
-
-    return x;
-}
-
-void PolyphaseHalfband::upsample (float x, float& first, float& second) noexcept
-{
-    first = runBranch (0, x);
-    second = runBranch (1, x);
-}
-
-float PolyphaseHalfband::downsample (float first, float second) noexcept
-{
-    return 0.5f * (runBranch (0, second) + runBranch (1, first));
+        section.previousIn = section.previousOut = {};
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the Standalone application's window at 0.75x and 1.5x, with the generated demo
 # playing through it so the meters move, taken on a virtual X server: docs/editor-0.75x.png and
-# docs/editor-1.5x.png. Builds first if needed. Runs in a throwaway HOME; yours is not touched.
+# docs/editor-1.5x.png, the preset browser, and the aliasing panel of the analysis
+# (docs/oversampling-aliasing.png). Builds first if needed. Runs in a throwaway HOME; yours is not touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -92,3 +93,8 @@ kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=
 echo "  $PWD/docs/preset-browser.png"
+
+# The aliasing panel of the analysis (its last panel), for the README's section on oversampling.
+HOME=$home build/tools/tavorin-render --analyze "$home/analysis.png" >/dev/null
+convert "$home/analysis.png" -gravity South -crop 1500x575+0+0 +repage docs/oversampling-aliasing.png
+echo "  $PWD/docs/oversampling-aliasing.png"
