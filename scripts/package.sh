@@ -66,6 +66,8 @@ CONTROL
 chmod 644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
 
 deb=dist/${package}_${version}_${arch}.deb
-dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
+# gzip: most of the bytes are the embedded pictures, already compressed; xz would take five times
+# as long for a package 13 % smaller.
+dpkg-deb --root-owner-group -Zgzip -z9 --build "$root" "$deb" >/dev/null
 echo "$PWD/$deb"
 echo "$PWD/dist/$portable.tar.gz"
