@@ -7,11 +7,12 @@ repository=$1 bundle_check=$2 vst3_bundle=$3 lv2_bundle=$4
 [[ "$HOME" == *tavorin-test-home-* ]] || { echo "run me with a temporary HOME" >&2; exit 2; }
 
 presets="$HOME/.config/Application Support/VX Presets/TavorinV3"
-mkdir -p "$HOME/.vst3/Other.vst3" "$HOME/.lv2" "$HOME/.local/bin" "$presets/User"
+mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$HOME/.local/bin" "$presets/User"
 cp -R "$vst3_bundle" "$HOME/.vst3/"
 cp -R "$lv2_bundle" "$HOME/.lv2/"
 printf '#!/bin/sh\n' >"$HOME/.local/bin/TavorinProV3"
 printf '#!/bin/sh\n' >"$HOME/.local/bin/other-tool"
+printf 'not a plug-in, and not ours\n' >"$HOME/.vst3/notes.txt" # a fake bundle would trip JUCE's scan
 printf 'a preset of mine\n' >"$presets/User/Mine.tvx"
 printf 'User/Mine\n' >"$presets/Favorites.txt"
 
@@ -28,7 +29,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 [[ $(copies_in_home) == 0 ]] || fail "a host still finds a per-user copy"
 [[ ! -e "$HOME/.local/bin/TavorinProV3" ]] || fail "the per-user Standalone is still there"
-for kept in .vst3/Other.vst3 .local/bin/other-tool; do
+for kept in .vst3/notes.txt .local/bin/other-tool; do
     [[ -e "$HOME/$kept" ]] || fail "removed $kept, which is not ours"
 done
 after=$(cd "$HOME" && find . -path './.config/*' -type f -exec md5sum {} + | sort)
