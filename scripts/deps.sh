@@ -7,10 +7,12 @@ set -euo pipefail
 # fonts-manrope: the editor's embedded font, read from the installed package at build time.
 # patch: applies the project's fixes (patches/juce) to the build's copy of JUCE's modules.
 # build-essential's g++ brings the sanitizer runtimes (libasan8, libubsan1) the tests' second build links.
+# help2man: the tools' manual pages are made from their --help at build time.
 packages=(build-essential cmake ninja-build pkg-config juce-modules-source libfftw3-dev
-          libgtest-dev libbenchmark-dev fonts-manrope patch)
+          libgtest-dev libbenchmark-dev fonts-manrope patch help2man)
+# lintian and desktop-file-utils: the tests check the Debian package and its menu entry.
 case "${1:-}" in
-    --test) packages+=(xvfb xauth fonts-dejavu-core libxtst-dev) ;;
+    --test) packages+=(xvfb xauth fonts-dejavu-core libxtst-dev lintian desktop-file-utils) ;;
     --screenshots) packages+=(xvfb xauth fonts-dejavu-core imagemagick xdotool) ;;
 esac
 

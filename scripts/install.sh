@@ -2,8 +2,22 @@
 # The main job on a fresh Debian machine: installs what is missing, builds everything in Release,
 # installs the VST3, the LV2 and the Standalone application for the current user, then renders a
 # generated demo through a few of the tape machines and measures all twelve into ./out/.
+# With --uninstall it removes those copies instead and nothing else (before installing the Debian
+# package, so hosts find one plug-in, not two); presets and settings stay.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+user_copies=("$HOME/.vst3/TavorinProV3.vst3" "$HOME/.lv2/TavorinProV3.lv2" "$HOME/.local/bin/TavorinProV3")
+
+if [[ "${1:-}" == --uninstall ]]; then
+    for copy in "${user_copies[@]}"; do
+        if [[ -e "$copy" || -L "$copy" ]]; then
+            rm -rf "$copy"
+            echo "Removed $copy"
+        fi
+    done
+    exit 0
+fi
 
 scripts/deps.sh
 scripts/build.sh
@@ -23,6 +37,10 @@ echo "Installed:"
 install_bundle "$artefacts/VST3/TavorinProV3.vst3" "$HOME/.vst3"
 install_bundle "$artefacts/LV2/TavorinProV3.lv2" "$HOME/.lv2"
 install_bundle "$artefacts/Standalone/TavorinProV3" "$HOME/.local/bin"
+if dpkg-query -W -f='${Status}' tavorinprov3 2>/dev/null | grep -q "install ok installed"; then
+    echo "The package tavorinprov3 is installed too, so hosts list the plug-in twice: keep one," \
+         "with 'scripts/install.sh --uninstall' or 'sudo apt remove tavorinprov3'."
+fi
 
 # The product at work without a host or a display: a generated demo through characteristic
 # settings, and the measurement of every machine.

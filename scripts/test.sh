@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite under a virtual X server,
-# then runs the whole suite again in a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-sanitize), where any sanitizer report, JUCE assertion or JUCE leak report fails a test.
+# makes the Debian package and checks it with lintian, then runs the whole suite again in a Debug
+# build with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize), where any sanitizer
+# report, JUCE assertion or JUCE leak report fails a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,10 @@ run_under_x() {
 }
 
 run_under_x ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# The Debian package and the portable archive from that build, and lintian's verdict on the package.
+package=$(scripts/package.sh | grep '\.deb$')
+lintian --fail-on error,warning "$package"
 
 # Sanitized Debug build: only the test binaries and what they load or run.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVORIN_SANITIZE=ON -DTAVORIN_BUILD_BENCHMARKS=OFF

@@ -13,11 +13,27 @@ constexpr double defaultRate = 48000.0;
 constexpr double lowestRate = 8000.0, highestRate = 384000.0;
 constexpr int bitsPerSample = 24;
 
+constexpr const char* usageText = "usage: tavorin-demo OUT.wav [--rate R]   (eight seconds of generated music, stereo, "
+                                  "at R Hz, default 48000)\n";
+
 int usage()
 {
-    std::fprintf (stderr, "usage: tavorin-demo OUT.wav [--rate R]   (eight seconds of generated music, stereo, "
-                          "at R Hz, default 48000)\n");
+    std::fputs (usageText, stderr);
     return 2;
+}
+
+// --help: the manual page is made from this text.
+int help()
+{
+    std::printf ("Usage: tavorin-demo OUT.wav [--rate R]\n\n"
+                 "Writes eight seconds of generated music (electric piano chords, a bass line, kick, snare and\n"
+                 "hi-hats) at 120 bpm, peaking at -6 dBFS, as a 24-bit stereo WAV, to run through tavorin-render\n"
+                 "or a host.\n\n"
+                 "Options:\n"
+                 "  --rate R    the sample rate in Hz, %g to %g (default %g)\n"
+                 "  -h, --help  this text\n",
+                 lowestRate, highestRate, defaultRate);
+    return 0;
 }
 
 bool writeWav (const juce::AudioBuffer<float>& audio, double sampleRate, const juce::File& file)
@@ -52,6 +68,9 @@ int main (int argc, char* argv[])
 
     for (auto i = 0; i < arguments.size(); ++i)
     {
+        if (arguments[i] == "--help" || arguments[i] == "-h")
+            return help();
+
         if (arguments[i] == "--rate" && i + 1 < arguments.size())
         {
             const auto text = arguments[++i];

@@ -6,6 +6,10 @@ namespace
 {
 void linkIntoUserLv2Folder (const juce::File& bundle)
 {
+    // An installed bundle is found where it lies; a second copy through a link would shadow it.
+    if (juce::LV2PluginFormat().getDefaultLocationsToSearch().isFileInPath (bundle, false))
+        return;
+
     const auto folder = juce::File ("~/.lv2");
     const auto link = folder.getChildFile (bundle.getFileName());
 

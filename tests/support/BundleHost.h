@@ -17,7 +17,7 @@ inline const juce::String lv2Uri = "https://tavorin.audio/plugins/TavorinProV3";
 
 // The bundle built for `format`, instantiated and prepared; nullptr when it does not load. JUCE
 // finds LV2 bundles only in ~/.lv2 and the system folders, so the LV2 bundle is linked into the
-// (temporary) home first.
+// (temporary) home first, unless it lies in one of those folders already.
 std::unique_ptr<juce::AudioPluginInstance> loadBundle (BundleFormat format, const juce::File& bundle,
                                                        double sampleRate, int blockSize);
 

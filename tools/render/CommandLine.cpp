@@ -315,11 +315,11 @@ CommandLine parseCommandLine (const juce::StringArray& arguments)
 
 juce::String helpText()
 {
-    return R"(Usage:
-  tavorin-render IN OUT [options]
-  tavorin-render --analyze CHART.png [--rate R[,R...]] [--csv FILE] [--preset FILE] [--set ID=VALUE]...
-  tavorin-render --measure [--rate R] [--preset FILE] [--type A..F] [--speed slow|fast] [--set ID=VALUE]...
-  tavorin-render --list-presets
+    // GNU's layout of the usage lines, which help2man turns into the manual page's synopsis.
+    return R"(Usage: tavorin-render IN OUT [options]
+  or:  tavorin-render --analyze CHART.png [--rate R[,R...]] [--csv FILE] [--preset FILE] [--set ID=VALUE]...
+  or:  tavorin-render --measure [--rate R] [--preset FILE] [--type A..F] [--speed slow|fast] [--set ID=VALUE]...
+  or:  tavorin-render --list-presets
 
 Runs an audio file through the TavorinProV3 tape machine, as the plug-in would process it.
 IN is a WAV, AIFF or FLAC file, mono or stereo, at any sample rate; it is processed at its own rate.
