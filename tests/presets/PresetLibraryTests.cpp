@@ -44,11 +44,17 @@ juce::String describe (const std::vector<juce::String>& strings)
 class PresetLibraryFiles : public PresetFixture
 {
 protected:
+    // The fixture's processor and chooser, but no browser component: nothing here needs a window.
     void SetUp() override
     {
-        PresetFixture::SetUp();
-        library.reset(); // no browser component here
+        makeProcessor();
         presets = std::make_unique<PresetLibrary> (store());
+    }
+
+    void TearDown() override
+    {
+        presets.reset();
+        PresetFixture::TearDown();
     }
 
     // Default (written at first run), Bass with b1 and b2, and user (lower case) with u1.
