@@ -74,6 +74,7 @@ void GuipluginAudioProcessorEditor::createKnobs()
         knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 160, 15);
         knob.setPopupDisplayEnabled (true, false, this, knobPopupMs);
         knob.setTextValueSuffix (control.suffix);
+        addGesture (control);
         addAndMakeVisible (knob);
     }
 }

@@ -40,7 +40,8 @@ GuipluginAudioProcessorEditor::GuipluginAudioProcessorEditor (GuipluginAudioProc
     applyLooks();
     addAndMakeVisible (vuMeter);
     setUpPresetBar();
-    setUpHistoryAndComparison();
+    setUpComparison();
+    setUpHistory();
 
     logoButton.onClick = [this] { openAboutPanel(); };
     addAndMakeVisible (logoButton);
@@ -94,7 +95,7 @@ void GuipluginAudioProcessorEditor::updateHeartButton()
         presetBar->updateHeart();
 }
 
-void GuipluginAudioProcessorEditor::setUpHistoryAndComparison()
+void GuipluginAudioProcessorEditor::setUpComparison()
 {
     buttonA.onClick = [this] { switchToStateA(); };
     buttonB.onClick = [this] { switchToStateB(); };
@@ -107,17 +108,16 @@ void GuipluginAudioProcessorEditor::setUpHistoryAndComparison()
     }
 
     showActiveSlot();
+}
 
+void GuipluginAudioProcessorEditor::setUpHistory()
+{
     undoButton.onClick = [this] { performUndo(); };
     redoButton.onClick = [this] { performRedo(); };
     history.onChange = [this] { updateHistoryButtons(); };
     updateHistoryButtons();
     addAndMakeVisible (undoButton);
     addAndMakeVisible (redoButton);
-
-    for (const auto& control : controls)
-        if (control.gesture == EditorControl::Gesture::drag)
-            addGesture (control);
 }
 
 void GuipluginAudioProcessorEditor::setUpWindowSize()

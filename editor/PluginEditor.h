@@ -98,7 +98,8 @@ private:
     void restoreState (const juce::MemoryBlock& state);
     void updateHistoryButtons();
     void showActiveSlot();
-    void setUpHistoryAndComparison();
+    void setUpComparison();
+    void setUpHistory();
     void setUpHoverHelp();
     void finishOversamplingGesture();
     void createKnobs();
