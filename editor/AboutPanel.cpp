@@ -4,9 +4,9 @@
 
 namespace
 {
-const juce::Colour cardColour (0xff1a1a1a);
-const juce::Colour labelColour (0xff888888);
-const juce::Colour buildColour (0xff666666);
+const juce::Colour cardColour = Palette::panelBlack;
+const juce::Colour labelColour = Palette::secondaryText;
+const juce::Colour buildColour = Palette::disabledText;
 constexpr float cornerSize = 12.0f;
 constexpr float closeCrossHalf = 7.0f;
 constexpr int closeSize = 45, closeInset = 12;
@@ -217,12 +217,27 @@ void AboutDialog::WebsiteLink::mouseDown (const juce::MouseEvent&)
 }
 
 //==============================================================================
-void DimmingOverlay::paint (juce::Graphics& g)
+void showAboutPanel (juce::Component& window, std::unique_ptr<AboutDialog>& dialog,
+                     std::unique_ptr<DimmingOverlay>& dimming)
 {
-    g.fillAll (juce::Colours::black.withAlpha (0.5f));
-}
+    if (dialog == nullptr)
+    {
+        dialog = std::make_unique<AboutDialog>();
+        dialog->onClose = [&dimming]
+        {
+            if (dimming != nullptr)
+                dimming->setVisible (false);
+        };
+    }
 
-void DimmingOverlay::mouseDown (const juce::MouseEvent&)
-{
-    setVisible (false);
+    if (dimming == nullptr)
+        dimming = std::make_unique<DimmingOverlay>();
+
+    dimming->setBounds (window.getLocalBounds());
+    window.addAndMakeVisible (*dimming);
+
+    dialog->setBounds (window.getWidth() / 2 - AboutDialog::width / 2, window.getHeight() / 2 - AboutDialog::height / 2,
+                       AboutDialog::width, AboutDialog::height);
+    window.addAndMakeVisible (*dialog);
+    dialog->toFront (true);
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "editor/Palette.h"
+#include "presets/DimmingLayer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 // The About panel: a dark card with the logo, the product, its version, its makers, the build's
 // processor architecture and a link to the maker's web site. Closed by its cross or Escape.
@@ -41,7 +45,7 @@ public:
         static const juce::URL address;
 
     private:
-        juce::Colour linkColour { 0xff7abec1 };
+        juce::Colour linkColour { Palette::aboutAccent };
     };
 
 private:
@@ -53,16 +57,23 @@ private:
     juce::Image logo;
     WebsiteLink websiteLink;
     juce::String buildArchitecture;
-    juce::Colour accentColour { 0xff7abec1 };
+    juce::Colour accentColour { Palette::aboutAccent };
     bool closeHovered = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutDialog)
 };
 
 // Dims the window behind the About panel; a press on it hides only the dimming.
-class DimmingOverlay : public juce::Component
+class DimmingOverlay : public DimmingLayer
 {
 public:
-    void paint (juce::Graphics& g) override;
-    void mouseDown (const juce::MouseEvent&) override;
+    DimmingOverlay() : DimmingLayer (0.5f)
+    {
+        onClick = [this] { setVisible (false); };
+    }
 };
+
+// Lays the dimming over `window` and the About card centred on it, making each at first use; both
+// are kept for the next opening.
+void showAboutPanel (juce::Component& window, std::unique_ptr<AboutDialog>& dialog,
+                     std::unique_ptr<DimmingOverlay>& dimming);

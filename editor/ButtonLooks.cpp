@@ -1,5 +1,7 @@
 #include "editor/ButtonLooks.h"
 
+#include "editor/Palette.h"
+
 namespace
 {
 constexpr float cornerSize = 8.0f;
@@ -28,7 +30,7 @@ juce::Rectangle<float> outlineArea (juce::Rectangle<float> r)
 }
 } // namespace
 
-const juce::Colour LargeButtonLookAndFeel::baseColour (0xff2a2a2a);
+const juce::Colour LargeButtonLookAndFeel::baseColour = Palette::controlGrey;
 
 void LargeButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                    bool, bool shouldDrawButtonAsDown)

@@ -1,12 +1,14 @@
 #include "editor/HeartFavButton.h"
 
+#include "editor/Palette.h"
+
 namespace
 {
 constexpr float heartInset = 6.0f;
 constexpr float outlineThickness = 1.5f;
 } // namespace
 
-const juce::Colour HeartFavButton::favoriteColour (0xffff6b6b);
+const juce::Colour HeartFavButton::favoriteColour = Palette::favourite;
 
 HeartFavButton::HeartFavButton()
 {

@@ -1,6 +1,7 @@
 #include "editor/IconButtons.h"
 
 #include "editor/EmbeddedResources.h"
+#include "editor/Palette.h"
 
 #include <cstring>
 
@@ -10,7 +11,7 @@ constexpr float iconInset = 4.0f;
 constexpr float logoInset = 2.0f;
 constexpr float restingOpacity = 0.7f;
 const juce::Colour iconColour = juce::Colours::white;
-const juce::Colour disabledIconColour (0xff666666);
+const juce::Colour disabledIconColour = Palette::disabledText;
 
 juce::Rectangle<float> inset (juce::Rectangle<float> r, float amount)
 {

@@ -1,6 +1,7 @@
 #include "editor/Meters.h"
 
 #include "editor/EmbeddedResources.h"
+#include "editor/Palette.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ constexpr float trackHeight = 7.0f;
 constexpr float channelSpacing = 9.0f;   // from the top of the left bar to the top of the right one
 constexpr float markerWidth = 2.0f;
 constexpr float markerMinimum = 2.0f;    // a marker this close to the left end is not drawn
-const juce::Colour trackColour (0xff111111);
+const juce::Colour trackColour = Palette::meterTrack;
 const juce::Colour barColour = juce::Colours::white.withAlpha (0.85f);
 } // namespace
 

@@ -3,12 +3,14 @@
 #include "editor/ABComparison.h"
 #include "editor/AboutPanel.h"
 #include "editor/ButtonLooks.h"
+#include "editor/EditorControls.h"
 #include "editor/EditorHistory.h"
 #include "editor/HeartFavButton.h"
 #include "editor/IconButtons.h"
 #include "editor/KnobLookAndFeel.h"
 #include "editor/Meters.h"
 #include "editor/PopupLooks.h"
+#include "editor/PresetBarWiring.h"
 #include "editor/PresetDialogs.h"
 #include "editor/PresetLookAndFeel.h"
 #include "editor/Retrotogglebutton.h"
@@ -16,8 +18,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
 #include <memory>
+#include <vector>
 
 class GuipluginAudioProcessor;
 class ModernPresetSelectorWrapper;
@@ -90,28 +92,28 @@ private:
         bool endOnRelease;
     };
 
+    // The table of the editor's children (EditorControls.cpp).
+    std::vector<EditorControl> describeControls();
     juce::MemoryBlock captureState();
     void restoreState (const juce::MemoryBlock& state);
     void updateHistoryButtons();
     void showActiveSlot();
-    void setUpHistoryAndComparison();
+    void setUpComparison();
+    void setUpHistory();
     void setUpHoverHelp();
     void finishOversamplingGesture();
     void createKnobs();
+    void applyLooks();
     void setUpPresetBar();
-    void recordMenuChoicesAsUndoSteps();
-    void toggleCurrentFavorite();
-    void stepPreset (bool forward);
-    void showSaveDialog();
-    void showDeleteDialog();
-    juce::String currentPresetName() const;
-    void setUpSwitches();
+    void setUpToggles();
     void setUpOversamplingBox();
     void createAttachments();
+    void addGesture (const EditorControl& control);
     void setUpWindowSize();
     void setUpInfoLine();
     void setUpBypassButton();
     void detachLooks();
+    void removeListeners();
     void excludeOpaqueChildren (juce::Graphics& g) const;
     void toggleMainPower();
     float rawParameterValue (const char* parameterId) const;
@@ -157,8 +159,8 @@ private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
-    std::array<std::unique_ptr<SliderAttachment>, 7> sliderAttachments;
-    std::array<std::unique_ptr<ButtonAttachment>, 9> buttonAttachments;
+    std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<ButtonAttachment>> buttonAttachments;
     std::unique_ptr<ComboBoxAttachment> oversamplingAttachment;
 
     std::unique_ptr<juce::Slider> biasKnob, compKnob, crosstalkKnob, lpfKnob, hpfKnob, inputGainKnob, outputGainKnob;
@@ -186,6 +188,9 @@ private:
     juce::OwnedArray<GestureMouseListener> gestureListeners;
 
     juce::ApplicationProperties appProperties;
+
+    std::vector<EditorControl> controls;    // every child, described once
+    std::unique_ptr<PresetBarWiring> presetBar;   // after the parts it wires
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuipluginAudioProcessorEditor)
 };

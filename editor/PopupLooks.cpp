@@ -1,5 +1,7 @@
 #include "editor/PopupLooks.h"
 
+#include "editor/Palette.h"
+
 namespace
 {
 constexpr float tipMeasuringHeight = 20.0f;
@@ -9,8 +11,8 @@ constexpr float tipMaxTextWidth = 255.0f;
 constexpr int tipMaxTextHeight = 180;
 constexpr int tipOffsetLeft = 50, tipOffsetDown = 50;
 
-const juce::Colour alertBackground (0xff1a1a1a);
-const juce::Colour alertOutline (0xff444444);
+const juce::Colour alertBackground = Palette::panelBlack;
+const juce::Colour alertOutline = Palette::dialogOutline;
 constexpr float alertCornerSize = 8.0f;
 } // namespace
 
@@ -56,11 +58,11 @@ DarkAlertLookAndFeel::DarkAlertLookAndFeel()
     setColour (juce::AlertWindow::backgroundColourId, alertBackground);
     setColour (juce::AlertWindow::textColourId, juce::Colours::white);
     setColour (juce::AlertWindow::outlineColourId, alertOutline);
-    setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff2a2a2a));
+    setColour (juce::TextEditor::backgroundColourId, Palette::controlGrey);
     setColour (juce::TextEditor::textColourId, juce::Colours::white);
-    setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff555555));
-    setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xff888888));
-    setColour (juce::TextButton::buttonColourId, juce::Colour (0xff3a3a3a));
+    setColour (juce::TextEditor::outlineColourId, Palette::textFieldOutline);
+    setColour (juce::TextEditor::focusedOutlineColourId, Palette::secondaryText);
+    setColour (juce::TextButton::buttonColourId, Palette::dialogButton);
     setColour (juce::TextButton::textColourOffId, juce::Colours::white);
     setColour (juce::TextButton::textColourOnId, juce::Colours::white);
 }

@@ -1,6 +1,7 @@
 #include "editor/PresetLookAndFeel.h"
 
 #include "editor/EmbeddedResources.h"
+#include "editor/Palette.h"
 
 namespace
 {
@@ -15,7 +16,7 @@ PresetLookAndFeel::PresetLookAndFeel() : panelTypeface (EmbeddedResources::creat
 {
     setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
     setColour (juce::ComboBox::backgroundColourId, juce::Colours::transparentBlack);
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (62, 64, 66));
+    setColour (juce::PopupMenu::backgroundColourId, Palette::popupMenu);
 }
 
 juce::Font PresetLookAndFeel::getComboBoxFont (juce::ComboBox&)

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "editor/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// What the two preset menu windows share in their drawing: the accent colours, the heart shape and
-// the scroll bar's look.
+// What the two preset menu windows share in their drawing: the shadow, the heart shape and the
+// scroll bar's look.
 namespace MenuLook
 {
-inline const juce::Colour accent (0xffff9944);    // open category, current preset, check badge
-inline const juce::Colour heartRed (0xffff6b6b);  // favourites
-inline const juce::Colour scrollBackground = juce::Colour (0xff1a1a1a).withAlpha (0.5f);
+inline const juce::Colour scrollBackground = Palette::panelBlack.withAlpha (0.5f);
 inline const juce::Colour scrollThumb = juce::Colours::white.withAlpha (0.7f);
-inline const juce::Colour scrollTrack = juce::Colour (0xff2a2a2a).withAlpha (0.8f);
+inline const juce::Colour scrollTrack = Palette::controlGrey.withAlpha (0.8f);
+inline constexpr float shadowAlpha = 0.35f; // at the window's edge
 
 inline constexpr int scrollBarWidth = 12;
 inline constexpr int scrollBarInset = 5;    // from the top of the scrolled area, and the same below

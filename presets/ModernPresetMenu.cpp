@@ -1,5 +1,6 @@
 #include "presets/ModernPresetMenu.h"
 
+#include "editor/Palette.h"
 #include "presets/FavoritesManager.h"
 #include "presets/MenuLook.h"
 
@@ -7,15 +8,7 @@
 
 namespace
 {
-constexpr float cornerSize = 8.0f;
-constexpr int shadowSteps = 20;
-constexpr float shadowAlpha = 0.35f;
-const juce::Colour background (31, 31, 31);
-constexpr int grainSeed = 42;
-constexpr int grainDots = 300;
-constexpr float grainMaxAlpha = 0.09f;
-const juce::Colour headerColour (0xff151515);
-const juce::Colour activeLeft (0xff2d2d2d), activeRight (0xff252525);
+const PresetMenuWindow::Surface menuSurface { 8.0f, 20, 1.0f, Palette::menuBackground, 42, 300, 0.09f, 1.0f };
 constexpr int expandedBarWidth = 3;
 
 constexpr float titleHeight = 16.0f, nameHeight = 15.0f, countHeight = 13.0f;
@@ -39,16 +32,10 @@ juce::Path folderIcon (float c)
 }
 } // namespace
 
-ModernPresetMenu::ModernPresetMenu() : subMenu (std::make_unique<PresetSubMenu>())
+ModernPresetMenu::ModernPresetMenu()
+    : PresetMenuWindow (rowHeight, headerHeight, menuSurface), subMenu (std::make_unique<PresetSubMenu>())
 {
-    setInterceptsMouseClicks (true, true);
-    setAlwaysOnTop (true);
-    setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
-
-    addAndMakeVisible (scrollBar);
-    scrollBar.addListener (this);
-    MenuLook::styleScrollBar (scrollBar);
 
     subMenu->onBack = [this] { returnFromSubMenu(); };
     subMenu->onClose = [this]
@@ -58,10 +45,7 @@ ModernPresetMenu::ModernPresetMenu() : subMenu (std::make_unique<PresetSubMenu>(
     };
 }
 
-ModernPresetMenu::~ModernPresetMenu()
-{
-    scrollBar.removeListener (this);
-}
+ModernPresetMenu::~ModernPresetMenu() = default;
 
 //==============================================================================
 void ModernPresetMenu::setOnPresetSelected (std::function<void (int)> callback)
@@ -85,6 +69,48 @@ void ModernPresetMenu::setOnPresetSelected (std::function<void (int)> callback)
     };
 }
 
+void ModernPresetMenu::prepareToShow (std::vector<CategoryItem> newCategories, int currentIndex)
+{
+    categories = std::move (newCategories);
+    currentPresetIndex = currentIndex;
+
+    setSize (width, heightFor (categories.size()));
+    hoveredIndex = selectedIndex = expandedIndex = -1;
+    scrollOffset = 0;
+    updateScrollBar();
+    repaint();
+}
+
+void ModernPresetMenu::replaceCategories (std::vector<CategoryItem> newCategories, int currentIndex)
+{
+    const auto countChanged = newCategories.size() != categories.size();
+    categories = std::move (newCategories);
+    currentPresetIndex = currentIndex;
+
+    // "Favorites" came or went: the window takes the height of the new list and shows the scroll
+    // bar when it no longer fits, so that no category is out of reach below the last row.
+    if (countChanged && isVisible())
+    {
+        setSize (getWidth(), heightFor (categories.size()));
+        updateScrollBar();
+    }
+
+    repaint();
+
+    // The open row is kept by position: when "Favorites" appears or goes, it shows its neighbour.
+    if (expandedIndex < (int) categories.size())
+        showSubMenu (expandedIndex);
+}
+
+void ModernPresetMenu::dismiss()
+{
+    closeSubMenu();
+    expandedIndex = -1;
+    repaint();
+    setVisible (false);
+    removeFromDesktop();
+}
+
 void ModernPresetMenu::autoExpandCurrentCategory()
 {
     const auto found = std::find_if (categories.begin(), categories.end(), [this] (const CategoryItem& category)
@@ -100,7 +126,12 @@ void ModernPresetMenu::autoExpandCurrentCategory()
     selectedIndex = index;
     hoveredIndex = -1;
     scrollRowIntoView (index);
+    openCurrentCategoryLater (index);
+    repaint();
+}
 
+void ModernPresetMenu::openCurrentCategoryLater (int index)
+{
     juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ModernPresetMenu> (this), index]
     {
         if (safe == nullptr || ! safe->isVisible())
@@ -111,8 +142,6 @@ void ModernPresetMenu::autoExpandCurrentCategory()
         if (safe->subMenu->isVisible())
             safe->subMenu->grabKeyboardFocus();
     });
-
-    repaint();
 }
 
 void ModernPresetMenu::showSubMenu (int index)
@@ -128,8 +157,23 @@ void ModernPresetMenu::showSubMenu (int index)
     }
 
     expandedIndex = index;
+    subMenu->setItems (rowsOf (categories[(size_t) index]));
 
-    const auto& category = categories[(size_t) index];
+    if (isShowing())
+    {
+        positionSubMenu (index);
+        return;
+    }
+
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ModernPresetMenu> (this), index]
+    {
+        if (safe != nullptr && safe->isVisible() && safe->expandedIndex == index)
+            safe->positionSubMenu (index);
+    });
+}
+
+std::vector<PresetSubMenu::MenuItem> ModernPresetMenu::rowsOf (const CategoryItem& category) const
+{
     std::vector<PresetSubMenu::MenuItem> rows;
 
     for (size_t i = 0; i < category.presetIndices.size(); ++i)
@@ -143,19 +187,7 @@ void ModernPresetMenu::showSubMenu (int index)
         rows.push_back (row);
     }
 
-    subMenu->setItems (rows);
-
-    if (isShowing())
-    {
-        positionSubMenu (index);
-        return;
-    }
-
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ModernPresetMenu> (this), index]
-    {
-        if (safe != nullptr && safe->isVisible() && safe->expandedIndex == index)
-            safe->positionSubMenu (index);
-    });
+    return rows;
 }
 
 void ModernPresetMenu::positionSubMenu (int index)
@@ -227,65 +259,14 @@ int ModernPresetMenu::rowAt (int y) const noexcept
     return isValidRow (row) ? row : -1;
 }
 
-int ModernPresetMenu::listWidth() const noexcept
-{
-    return scrollBar.isVisible() ? getWidth() - juce::jmin (getWidth(), MenuLook::scrollStripWidth) : getWidth();
-}
-
 bool ModernPresetMenu::hasPresets (int index) const noexcept
 {
     return isValidRow (index) && ! categories[(size_t) index].presetNames.isEmpty();
 }
 
-void ModernPresetMenu::updateScrollBar()
-{
-    const auto total = (int) categories.size() * rowHeight;
-    const auto visible = visibleRowsHeight();
-
-    if (total > visible)
-    {
-        scrollBar.setVisible (true);
-        scrollBar.setBounds (getWidth() - MenuLook::scrollBarWidth, headerHeight + MenuLook::scrollBarInset,
-                             MenuLook::scrollBarWidth, juce::jmax (visible, 10) - 2 * MenuLook::scrollBarInset);
-        scrollBar.setRangeLimits (0.0, (double) total, juce::sendNotificationAsync);
-        scrollBar.setCurrentRange ((double) scrollOffset, (double) visible, juce::sendNotificationAsync);
-    }
-    else
-    {
-        scrollBar.setVisible (false);
-        scrollOffset = 0;
-    }
-}
-
-void ModernPresetMenu::scrollRowIntoView (int index)
-{
-    const auto top = index * rowHeight;
-    const auto visible = visibleRowsHeight();
-    const auto previous = scrollOffset;
-
-    if (top - scrollOffset < 0)
-        scrollOffset = top;
-    else if (top - scrollOffset + rowHeight > visible)
-        scrollOffset = top + rowHeight - visible;
-
-    if (scrollOffset != previous)
-    {
-        scrollBar.setCurrentRangeStart ((double) scrollOffset, juce::sendNotificationAsync);
-        repaint();
-    }
-}
-
 void ModernPresetMenu::navigateDown()
 {
-    const auto start = selectedIndex >= 0 ? selectedIndex : hoveredIndex;
-
-    if (start < (int) categories.size() - 1)
-    {
-        selectedIndex = start + 1;
-        hoveredIndex = -1;
-        scrollRowIntoView (selectedIndex);
-        repaint();
-    }
+    moveSelectionDown();
 }
 
 //==============================================================================
@@ -314,14 +295,6 @@ void ModernPresetMenu::mouseEnter (const juce::MouseEvent& e)
     }
 }
 
-void ModernPresetMenu::mouseExit (const juce::MouseEvent&)
-{
-    hoveredIndex = -1;
-
-    if (selectedIndex < 0)
-        repaint();
-}
-
 void ModernPresetMenu::mouseDown (const juce::MouseEvent& e)
 {
     const auto row = rowAt (e.y);
@@ -338,49 +311,8 @@ void ModernPresetMenu::mouseDown (const juce::MouseEvent& e)
     closeEverything();
 }
 
-void ModernPresetMenu::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+bool ModernPresetMenu::keyForRows (const juce::KeyPress& key)
 {
-    const auto largest = (int) categories.size() * rowHeight - visibleRowsHeight();
-
-    if (largest <= 0)
-        return;
-
-    const auto wanted = juce::jlimit (0.0f, (float) largest, (float) scrollOffset - wheelPixelsPerUnit * wheel.deltaY);
-
-    if (wanted != (float) scrollOffset)
-    {
-        scrollOffset = juce::roundToInt (wanted);
-        scrollBar.setCurrentRangeStart ((double) scrollOffset, juce::sendNotificationAsync);
-        repaint();
-    }
-}
-
-bool ModernPresetMenu::keyPressed (const juce::KeyPress& key)
-{
-    if (key.isKeyCode (juce::KeyPress::upKey))
-    {
-        if (selectedIndex < 0)
-            selectedIndex = hoveredIndex > 0 ? hoveredIndex : 0;
-
-        if (selectedIndex == 0)
-        {
-            repaint(); // the first row may only now be the selected one
-            return true;
-        }
-
-        --selectedIndex;
-        hoveredIndex = -1;
-        scrollRowIntoView (selectedIndex);
-        repaint();
-        return true;
-    }
-
-    if (key.isKeyCode (juce::KeyPress::downKey))
-    {
-        navigateDown();
-        return true;
-    }
-
     if (key.isKeyCode (juce::KeyPress::rightKey))
     {
         const auto index = highlightedIndex();
@@ -419,67 +351,19 @@ void ModernPresetMenu::focusGained (FocusChangeType)
     repaint();
 }
 
-void ModernPresetMenu::focusLost (FocusChangeType)
-{
-    repaint();
-}
-
-void ModernPresetMenu::resized()
-{
-    updateScrollBar();
-}
-
-void ModernPresetMenu::scrollBarMoved (juce::ScrollBar* bar, double newRangeStart)
-{
-    if (bar != &scrollBar)
-        return;
-
-    scrollOffset = juce::roundToInt (newRangeStart);
-    repaint();
-}
-
 //==============================================================================
 void ModernPresetMenu::paint (juce::Graphics& g)
 {
-    const auto w = getWidth(), h = getHeight();
     const auto lw = listWidth();
-    const auto bounds = getLocalBounds().toFloat();
-
-    for (int i = shadowSteps; i >= 0; --i)
-    {
-        const auto fade = 1.0f - (float) i / (float) shadowSteps;
-        g.setColour (juce::Colours::black.withAlpha (shadowAlpha * fade * fade));
-        g.fillRoundedRectangle (bounds.expanded ((float) i), cornerSize);
-    }
-
-    g.setColour (background);
-    g.fillRoundedRectangle (bounds, cornerSize);
-
-    // A fixed seed: the same grain at every repaint.
-    juce::Random grain (grainSeed);
-
-    for (int i = 0; i < grainDots; ++i)
-    {
-        const auto x = grain.nextFloat() * (float) lw;
-        const auto y = grain.nextFloat() * (float) h;
-        const auto alpha = grain.nextFloat() * grainMaxAlpha;
-        g.setColour (whiteAt (alpha));
-        g.fillEllipse (x, y, 1.0f, 1.0f);
-    }
-
-    paintHeader (g, w, h);
-
-    juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (0, headerHeight, lw, juce::jmax (0, h - headerHeight));
-
-    for (int i = 0; i < (int) categories.size(); ++i)
-        paintRow (g, i, lw);
+    paintSurface (g, lw);
+    paintHeader (g, getWidth(), getHeight());
+    paintRows (g, lw);
 }
 
 void ModernPresetMenu::paintHeader (juce::Graphics& g, int w, int h)
 {
     const auto header = juce::jmin (h, headerHeight);
-    g.setColour (headerColour);
+    g.setColour (Palette::menuHeader);
     g.fillRect (0, 0, w, header);
     g.setColour (whiteAt (0.1f));
     g.fillRect (0, header - 1, w, 1);
@@ -497,13 +381,8 @@ void ModernPresetMenu::paintHeader (juce::Graphics& g, int w, int h)
     g.drawText ("CATEGORIES", titleLeft, 0, juce::jmax (0, w - titleLeft), header, juce::Justification::left, true);
 }
 
-void ModernPresetMenu::paintRow (juce::Graphics& g, int index, int lw)
+void ModernPresetMenu::paintRow (juce::Graphics& g, int index, int top, int lw)
 {
-    const auto top = rowTop (index);
-
-    if (top + rowHeight < 0 || top > getHeight())
-        return;
-
     const auto& category = categories[(size_t) index];
     const auto active = index == highlightedIndex() || index == expandedIndex;
     const auto c = (float) top + (float) rowHeight / 2.0f; // the row's middle height
@@ -511,27 +390,19 @@ void ModernPresetMenu::paintRow (juce::Graphics& g, int index, int lw)
 
     if (active)
     {
-        g.setGradientFill (juce::ColourGradient (activeLeft, 0.0f, 0.0f, activeRight, (float) lw, 0.0f, false));
+        g.setGradientFill (juce::ColourGradient (Palette::rowHighlightLeft, 0.0f, 0.0f, Palette::categoryHighlightRight,
+                                                 (float) lw, 0.0f, false));
         g.fillRect (r);
     }
 
     if (index == expandedIndex)
     {
-        g.setColour (MenuLook::accent);
+        g.setColour (Palette::accent);
         g.fillRect (0, top, juce::jmin (expandedBarWidth, lw), rowHeight);
         r.removeFromLeft (expandedBarWidth);
     }
 
-    if (category.name == favoritesName)
-    {
-        g.setColour (MenuLook::heartRed.withAlpha (active ? 1.0f : 0.85f));
-        g.fillPath (MenuLook::heart (25.0f, c, 7.2f, 7.2f));
-    }
-    else
-    {
-        g.setColour (whiteAt (active ? 0.9f : 0.5f));
-        g.fillPath (folderIcon (c));
-    }
+    paintRowIcon (g, category, c, active);
 
     const auto nameFont = font.withHeight (nameHeight).withStyle (juce::Font::plain).withExtraKerningFactor (nameKerning);
     g.setFont (nameFont);
@@ -561,4 +432,17 @@ void ModernPresetMenu::paintRow (juce::Graphics& g, int index, int lw)
         g.setColour (whiteAt (0.05f));
         g.fillRect (r.getX() + separatorInset, top + rowHeight - 1, juce::jmax (0, r.getWidth() - 2 * separatorInset), 1);
     }
+}
+
+void ModernPresetMenu::paintRowIcon (juce::Graphics& g, const CategoryItem& category, float c, bool active)
+{
+    if (category.name == favoritesName)
+    {
+        g.setColour (Palette::favourite.withAlpha (active ? 1.0f : 0.85f));
+        g.fillPath (MenuLook::heart (25.0f, c, 7.2f, 7.2f));
+        return;
+    }
+
+    g.setColour (whiteAt (active ? 0.9f : 0.5f));
+    g.fillPath (folderIcon (c));
 }

@@ -1,27 +1,15 @@
 #include "presets/ModernPresetSelector.h"
 
+#include "editor/Palette.h"
+
 namespace
 {
-const juce::Colour barColour (30, 30, 30);
 constexpr float nameHeight = 14.0f;
 constexpr int nameInset = 8;      // left margin of the name
 constexpr int chevronSpace = 24;  // kept free on the right for the chevron
 constexpr int chevronWidth = 14, chevronHeight = 6, chevronRightInset = 22;
 } // namespace
 
-void DimmedOverlay2::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colours::black.withAlpha (dimAlpha));
-}
-
-void DimmedOverlay2::mouseDown (const juce::MouseEvent&)
-{
-    // The handler closes the menu, which deletes this layer: nothing here may be used after it.
-    if (auto click = onClick)
-        click();
-}
-
-//==============================================================================
 ModernPresetSelector::ModernPresetSelector()
 {
     arrowPath.startNewSubPath (0.0f, 0.0f);
@@ -40,27 +28,22 @@ void ModernPresetSelector::mouseDown (const juce::MouseEvent&)
     showMenu();
 }
 
+void ModernPresetSelector::setPresets (std::vector<ModernPresetMenu::CategoryItem> newCategories, int currentIndex,
+                                       const juce::String& name)
+{
+    categories = std::move (newCategories);
+    currentPresetIndex = currentIndex;
+    displayName = name;
+    repaint();
+}
+
 void ModernPresetSelector::showMenu()
 {
     if (overlayParent != nullptr)
-    {
-        overlay = std::make_unique<DimmedOverlay2>();
-        overlay->dimAlpha = dimming;
-        overlay->setInterceptsMouseClicks (true, false);
-        overlay->setAlwaysOnTop (true);
-        overlay->setBounds (overlayParent->getLocalBounds());
-        overlay->onClick = [this] { hideMenu(); };
-        overlayParent->addAndMakeVisible (*overlay);
-    }
+        dimOverlayParent();
 
     if (menu == nullptr)
-    {
-        menu = std::make_unique<ModernPresetMenu>();
-        menu->onClose = [this] { hideMenu(); };
-
-        if (onMenuCreated != nullptr)
-            onMenuCreated();
-    }
+        createMenu();
 
     menu->setOnPresetSelected ([this] (int position)
     {
@@ -70,15 +53,7 @@ void ModernPresetSelector::showMenu()
         hideMenu();
     });
 
-    menu->categories = categories;
-    menu->currentPresetIndex = currentPresetIndex;
-
-    menu->setSize (ModernPresetMenu::width, menu->heightFor (categories.size()));
-    menu->hoveredIndex = menu->selectedIndex = menu->expandedIndex = -1;
-    menu->scrollOffset = 0;
-    menu->updateScrollBar();
-    menu->repaint();
-
+    menu->prepareToShow (categories, currentPresetIndex);
     menu->autoExpandCurrentCategory();
 
     menu->addToDesktop (juce::ComponentPeer::windowIsTemporary);
@@ -88,7 +63,34 @@ void ModernPresetSelector::showMenu()
     menu->setAlwaysOnTop (true);
     menu->toFront (true);
 
-    // Runs after the category opened by autoExpandCurrentCategory, so the keys end up here.
+    focusMenuLater();
+    startTimer (watchIntervalMs);
+}
+
+void ModernPresetSelector::dimOverlayParent()
+{
+    overlay = std::make_unique<DimmedOverlay2>();
+    overlay->dimAlpha = dimming;
+    overlay->setInterceptsMouseClicks (true, false);
+    overlay->setAlwaysOnTop (true);
+    overlay->setBounds (overlayParent->getLocalBounds());
+    // Closing the menu deletes the layer: the layer uses nothing of itself after this runs.
+    overlay->onClick = [this] { hideMenu(); };
+    overlayParent->addAndMakeVisible (*overlay);
+}
+
+void ModernPresetSelector::createMenu()
+{
+    menu = std::make_unique<ModernPresetMenu>();
+    menu->onClose = [this] { hideMenu(); };
+
+    if (onMenuCreated != nullptr)
+        onMenuCreated();
+}
+
+// Runs after the category opened by autoExpandCurrentCategory, so the keys end up on the menu.
+void ModernPresetSelector::focusMenuLater()
+{
     juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ModernPresetSelector> (this)]
     {
         if (safe == nullptr || safe->menu == nullptr || ! safe->menu->isVisible())
@@ -101,8 +103,6 @@ void ModernPresetSelector::showMenu()
         if (shown.hoveredIndex < 0)
             shown.focusGained (juce::Component::focusChangedDirectly);
     });
-
-    startTimer (watchIntervalMs);
 }
 
 void ModernPresetSelector::hideMenu()
@@ -110,19 +110,8 @@ void ModernPresetSelector::hideMenu()
     stopTimer();
     overlay.reset();
 
-    if (menu == nullptr || ! menu->isVisible())
-        return;
-
-    if (auto& subMenu = menu->subMenu; subMenu != nullptr && subMenu->isVisible())
-    {
-        subMenu->setVisible (false);
-        subMenu->removeFromDesktop();
-    }
-
-    menu->expandedIndex = -1;
-    menu->repaint();
-    menu->setVisible (false);
-    menu->removeFromDesktop();
+    if (menu != nullptr && menu->isVisible())
+        menu->dismiss();
 }
 
 //==============================================================================
@@ -142,7 +131,7 @@ void ModernPresetSelector::timerCallback()
     }
 
     const auto pointer = juce::Desktop::getMousePosition();
-    const auto& subMenu = menu->subMenu;
+    const auto* subMenu = menu->getSubMenu();
     const auto inside = menu->getScreenBounds().contains (pointer) || getScreenBounds().contains (pointer)
                         || (subMenu != nullptr && subMenu->isVisible() && subMenu->getScreenBounds().contains (pointer));
 
@@ -175,7 +164,7 @@ bool ModernPresetSelector::isDragFromInside() const
         return window != nullptr && (window == pressed || window->isParentOf (pressed));
     };
 
-    return within (this) || within (menu.get()) || (menu != nullptr && within (menu->subMenu.get()));
+    return within (this) || within (menu.get()) || (menu != nullptr && within (menu->getSubMenu()));
 }
 
 bool ModernPresetSelector::isAnyMouseButtonDown() const
@@ -190,7 +179,7 @@ bool ModernPresetSelector::isAnyMouseButtonDown() const
 //==============================================================================
 void ModernPresetSelector::paint (juce::Graphics& g)
 {
-    g.fillAll (barColour);
+    g.fillAll (Palette::selectorBar);
 
     const auto bounds = getLocalBounds();
     g.setFont (font.withHeight (nameHeight));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/DimmingLayer.h"
 #include "presets/ModernPresetMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,14 +10,8 @@
 #include <vector>
 
 // Darkens the window behind the open preset menu; a press on it closes the menu.
-class DimmedOverlay2 : public juce::Component
+class DimmedOverlay2 : public DimmingLayer
 {
-public:
-    void paint (juce::Graphics& g) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-
-    std::function<void()> onClick;
-    float dimAlpha = 0.0f;
 };
 
 // The bar in the editor's top bar that shows the current preset's name and opens the category menu
@@ -35,6 +30,15 @@ public:
     // Closes the menu and removes the dimming; harmless when already closed.
     void hideMenu();
     bool isMenuOpen() const noexcept { return menu != nullptr && menu->isVisible(); }
+
+    // What the bar and the next opening of the menu show: the categories, the current preset's
+    // position (-1 for none) and its name.
+    void setPresets (std::vector<ModernPresetMenu::CategoryItem> newCategories, int currentIndex,
+                     const juce::String& name);
+    const juce::String& getDisplayName() const noexcept { return displayName; }
+    ModernPresetMenu* getMenu() const noexcept { return menu.get(); }
+    // The component that the menu's dimming covers; not owned.
+    void setOverlayParent (juce::Component* parent) noexcept { overlayParent = parent; }
 
     void paint (juce::Graphics& g) override;
     // The outside-click watch.
@@ -60,6 +64,9 @@ public:
     static constexpr float dimming = 0.6f;
 
 private:
+    void dimOverlayParent();
+    void createMenu();
+    void focusMenuLater();
     bool isAnyMouseButtonDown() const;
     bool isDragFromInside() const;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "presets/ModernPresetSelector.h"
+#include "presets/PresetFileDialog.h"
+#include "presets/PresetLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,16 +12,11 @@
 class FavoritesManager;
 class ProcessorPresetManager;
 
-// The preset library and browser: reads the preset folder tree, turns it into the category list
-// that the selector and its menus show, keeps the selector's text in step with the current preset,
-// and offers load by position, previous, next, save, delete and favourite toggling. Preset files
-// are read and written only through the store, apart from deleting one.
-//
-// Presets are named by their position in the flat preset list: every preset file under the root,
-// depth-first, each folder's own presets first, then its "User" folder, then its other folders,
-// each level sorted by path ignoring case. Each real folder is visited once, whatever links lead
-// to it. Categories are the presets of the root (one each) and of the first-level folders, the
-// "User" folder first, after a "Favorites" category when any favourite is in the list.
+// The preset browser component: shows the preset library (PresetLibrary) in the selector and its
+// menus, keeps the selector's text in step with the current preset (a 500 ms poll), sends heart
+// clicks to the favourites list, and offers the library's operations to the editor's preset bar,
+// refreshing the selector after each. While it exists, a preset file that vanished before its load
+// is offered again in the system's file dialog, unless the store was given another chooser.
 class ModernPresetSelectorWrapper : public juce::Component, public juce::Timer
 {
 public:
@@ -38,19 +35,19 @@ public:
     // `currentName` (trailing "*" ignored), leaving it as it was when none is.
     void scanPresetDirectory (const juce::File& root, const juce::String& extension,
                               std::vector<ModernPresetMenu::CategoryItem>& categories, int& currentIndex,
-                              const juce::String& currentName);
+                              const juce::String& currentName) const;
     // First preset file under `root` named `name` (without extension), in the file system's order.
     static juce::File findPresetFile (const juce::File& root, const juce::String& name, const juce::String& extension);
 
     // Loads the preset at that flat-list position; nothing when it is outside the list.
     void loadPresetByIndex (int position);
     // The first flat-list position whose name is the current preset's, or -1.
-    int getCurrentPresetIndex();
+    int getCurrentPresetIndex() const;
     // Step through the flat list with wrap-around; from an unknown preset to the last or the first.
     void loadPreviousPreset();
     void loadNextPreset();
     // The current preset's file, or an empty juce::File when there is none.
-    juce::File getCurrentPresetFile();
+    juce::File getCurrentPresetFile() const;
 
     // Saves the current state as `name` in the folder `category` ("" for the root) and makes it the
     // current preset. "/" in either addresses deeper folders; a name that would leave the preset
@@ -80,12 +77,14 @@ private:
     void handleMenuSelection (int position);
     void handleMenuCreated();
     void handleHeartClicked (FavoritesManager* favoritesManager, const juce::File& file);
-    std::vector<juce::File> flatPresetList() const;
+    void showListing (PresetLibrary::Listing listing, const juce::String& displayName);
 
     ModernPresetSelector selector;
     ProcessorPresetManager* presetManager;
     std::function<void()> onPresetLoaded;
     juce::String lastDisplayedName;
+    PresetLibrary library;
+    PresetFileDialog fileDialog; // the vanished-file fallback, closed with this component
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernPresetSelectorWrapper)
 };

@@ -1,23 +1,15 @@
 #include "presets/PresetSubMenu.h"
 
+#include "editor/Palette.h"
 #include "presets/MenuLook.h"
 
 namespace
 {
-constexpr float cornerSize = 6.0f;
-constexpr int shadowSteps = 15;
-constexpr float shadowAlpha = 0.35f;
-const juce::Colour background (77, 77, 77);
-constexpr int grainSeed = 24;
-constexpr int grainDots = 200;
-constexpr float grainMaxAlpha = 0.025f;
-constexpr float grainDotSize = 0.8f;
-const juce::Colour shadeTop = juce::Colour (0xff1a1a1a).withAlpha (0.2f);
-const juce::Colour shadeBottom = juce::Colour (0xff0f0f0f).withAlpha (0.4f);
+const PresetMenuWindow::Surface listSurface { 6.0f, 15, 0.5f, Palette::listBackground, 24, 200, 0.025f, 0.8f };
+const juce::Colour shadeTop = Palette::panelBlack.withAlpha (0.2f);
+const juce::Colour shadeBottom = Palette::listShadeBottom.withAlpha (0.4f);
 const juce::Colour border = juce::Colours::white.withAlpha (0.05f);
 
-const juce::Colour highlightLeft (0xff2d2d2d), highlightRight (0xff262626);
-const juce::Colour currentRow (0xff1f1f1f);
 constexpr int highlightBarWidth = 2, currentBarWidth = 3;
 constexpr float nameHeight = 14.0f;
 constexpr float kerning = 0.08f;
@@ -31,7 +23,6 @@ constexpr int heartTop = 8;            // below the row's top
 constexpr float heartCentreFromRight = 47.0f;
 constexpr float heartHalfWidth = 6.4f, heartUnit = 5.76f;
 
-const juce::Colour checkColour (0xff121212);
 constexpr int badgeSize = 16, badgeSpace = 35, badgeMargin = 8;
 constexpr int separatorInset = 15;
 
@@ -39,24 +30,14 @@ juce::Colour whiteAt (float alpha) { return juce::Colours::white.withAlpha (alph
 } // namespace
 
 PresetSubMenu::PresetSubMenu()
-    : font (juce::Font().withExtraKerningFactor (kerning))
+    : PresetMenuWindow (itemHeight, 0, listSurface), font (juce::Font().withExtraKerningFactor (kerning))
 {
-    setInterceptsMouseClicks (true, true);
-    setAlwaysOnTop (true);
-    setWantsKeyboardFocus (true);
     // The keys stay with whichever window had them; a click here chooses or toggles, nothing more.
     setMouseClickGrabsKeyboardFocus (false);
     setBroughtToFrontOnMouseClick (false);
-
-    addAndMakeVisible (scrollBar);
-    scrollBar.addListener (this);
-    MenuLook::styleScrollBar (scrollBar);
 }
 
-PresetSubMenu::~PresetSubMenu()
-{
-    scrollBar.removeListener (this);
-}
+PresetSubMenu::~PresetSubMenu() = default;
 
 //==============================================================================
 void PresetSubMenu::setItems (const std::vector<MenuItem>& newItems)
@@ -96,49 +77,20 @@ void PresetSubMenu::trackPointerAfterFilling()
             repaint();
     }
 
+    if (const auto current = firstCurrentRow(); current >= 0)
+    {
+        scrollRowIntoView (current);
+        selectedIndex = current;
+    }
+}
+
+int PresetSubMenu::firstCurrentRow() const noexcept
+{
     for (int i = 0; i < (int) items.size(); ++i)
-    {
         if (items[(size_t) i].isCurrent)
-        {
-            scrollRowIntoView (i);
-            selectedIndex = i;
-            break;
-        }
-    }
-}
+            return i;
 
-void PresetSubMenu::updateScrollBar()
-{
-    if (contentHeight > getHeight())
-    {
-        scrollBar.setVisible (true);
-        scrollBar.setBounds (getWidth() - MenuLook::scrollBarWidth, MenuLook::scrollBarInset, MenuLook::scrollBarWidth,
-                             juce::jmax (0, getHeight() - 2 * MenuLook::scrollBarInset));
-        scrollBar.setRangeLimits (0.0, (double) contentHeight, juce::sendNotificationAsync);
-        scrollBar.setCurrentRange ((double) scrollOffset, (double) getHeight(), juce::sendNotificationAsync);
-    }
-    else
-    {
-        scrollBar.setVisible (false);
-        scrollOffset = 0;
-    }
-}
-
-void PresetSubMenu::scrollRowIntoView (int index)
-{
-    const auto top = index * itemHeight + padding;
-    const auto previous = scrollOffset;
-
-    if (top - scrollOffset < 0)
-        scrollOffset = top;
-    else if (top - scrollOffset + itemHeight > getHeight())
-        scrollOffset = top + itemHeight - getHeight();
-
-    if (scrollOffset != previous)
-    {
-        updateScrollBar();
-        repaint();
-    }
+    return -1;
 }
 
 int PresetSubMenu::rowAt (int y) const noexcept
@@ -152,11 +104,6 @@ juce::Rectangle<float> PresetSubMenu::heartArea (int index) const noexcept
 {
     return { (float) (listWidth() - heartLeftFromRight), (float) (rowTop (index) + heartTop), (float) heartSize,
              (float) heartSize };
-}
-
-int PresetSubMenu::listWidth() const noexcept
-{
-    return scrollBar.isVisible() ? getWidth() - juce::jmin (getWidth(), MenuLook::scrollStripWidth) : getWidth();
 }
 
 //==============================================================================
@@ -215,14 +162,11 @@ void PresetSubMenu::mouseMove (const juce::MouseEvent&)
     }
 }
 
-void PresetSubMenu::mouseExit (const juce::MouseEvent&)
+void PresetSubMenu::mouseExit (const juce::MouseEvent& e)
 {
-    hoveredIndex = -1;
     hoveredHeartIndex = -1;
     setMouseCursor (juce::MouseCursor::NormalCursor);
-
-    if (selectedIndex < 0)
-        repaint();
+    PresetMenuWindow::mouseExit (e);
 }
 
 void PresetSubMenu::mouseDown (const juce::MouseEvent& e)
@@ -249,60 +193,8 @@ void PresetSubMenu::mouseDown (const juce::MouseEvent& e)
         onPresetSelected (item.presetIndex);
 }
 
-void PresetSubMenu::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+bool PresetSubMenu::keyForRows (const juce::KeyPress& key)
 {
-    const auto largest = contentHeight - getHeight();
-
-    if (largest <= 0)
-        return;
-
-    const auto wanted = juce::jlimit (0.0f, (float) largest, (float) scrollOffset - wheelPixelsPerUnit * wheel.deltaY);
-
-    if (wanted != (float) scrollOffset)
-    {
-        scrollOffset = juce::roundToInt (wanted);
-        scrollBar.setCurrentRangeStart ((double) scrollOffset, juce::sendNotificationAsync);
-        repaint();
-    }
-}
-
-bool PresetSubMenu::keyPressed (const juce::KeyPress& key)
-{
-    const auto count = (int) items.size();
-
-    if (key.isKeyCode (juce::KeyPress::upKey))
-    {
-        if (selectedIndex < 0)
-            selectedIndex = hoveredIndex > 0 ? hoveredIndex : 0;
-
-        if (selectedIndex == 0)
-        {
-            repaint(); // the first row may only now be the selected one
-            return true;
-        }
-
-        --selectedIndex;
-        hoveredIndex = -1;
-        scrollRowIntoView (selectedIndex);
-        repaint();
-        return true;
-    }
-
-    if (key.isKeyCode (juce::KeyPress::downKey))
-    {
-        const auto start = selectedIndex >= 0 ? selectedIndex : hoveredIndex;
-
-        if (start < count - 1)
-        {
-            selectedIndex = start + 1;
-            hoveredIndex = -1;
-            scrollRowIntoView (selectedIndex);
-            repaint();
-        }
-
-        return true;
-    }
-
     if (key.isKeyCode (juce::KeyPress::leftKey))
     {
         if (onBack != nullptr)
@@ -357,94 +249,36 @@ void PresetSubMenu::focusGained (FocusChangeType)
     }
     else if (selectedIndex < 0 && ! items.empty())
     {
-        selectedIndex = 0;
-
-        for (int i = 0; i < (int) items.size(); ++i)
-        {
-            if (items[(size_t) i].isCurrent)
-            {
-                selectedIndex = i;
-                break;
-            }
-        }
+        selectedIndex = juce::jmax (0, firstCurrentRow());
     }
 
-    repaint();
-}
-
-void PresetSubMenu::focusLost (FocusChangeType)
-{
-    repaint();
-}
-
-void PresetSubMenu::resized()
-{
-    updateScrollBar();
-}
-
-void PresetSubMenu::scrollBarMoved (juce::ScrollBar* bar, double newRangeStart)
-{
-    if (bar != &scrollBar)
-        return;
-
-    scrollOffset = juce::roundToInt (newRangeStart);
     repaint();
 }
 
 //==============================================================================
 void PresetSubMenu::paint (juce::Graphics& g)
 {
-    const auto w = getWidth(), h = getHeight();
     const auto lw = listWidth();
-    const auto bounds = getLocalBounds().toFloat();
-
-    for (int i = shadowSteps; i >= 0; --i)
-    {
-        const auto fade = 1.0f - (float) i / (float) shadowSteps;
-        g.setColour (juce::Colours::black.withAlpha (shadowAlpha * fade * fade));
-        g.fillRoundedRectangle (bounds.expanded ((float) i / 2.0f), cornerSize);
-    }
-
-    g.setColour (background);
-    g.fillRoundedRectangle (bounds, cornerSize);
-
-    // A fixed seed: the same grain at every repaint.
-    juce::Random grain (grainSeed);
-
-    for (int i = 0; i < grainDots; ++i)
-    {
-        const auto x = grain.nextFloat() * (float) lw;
-        const auto y = grain.nextFloat() * (float) h;
-        const auto alpha = grain.nextFloat() * grainMaxAlpha;
-        g.setColour (whiteAt (alpha));
-        g.fillEllipse (x, y, grainDotSize, grainDotSize);
-    }
-
-    g.setGradientFill (juce::ColourGradient (shadeTop, (float) lw / 2.0f, 0.0f, shadeBottom, (float) lw / 2.0f, (float) h, false));
-    g.fillRoundedRectangle (0.0f, 0.0f, (float) lw, (float) h, cornerSize);
+    paintSurface (g, lw);
+    paintShade (g, lw);
+    paintRows (g, lw);
 
     g.setColour (border);
-    g.drawRoundedRectangle (0.5f, 0.5f, (float) juce::jmax (0, lw - 1), (float) juce::jmax (0, h - 1), cornerSize, 1.0f);
-
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, 0, lw, h);
-
-        for (int i = 0; i < (int) items.size(); ++i)
-            paintRow (g, i, lw);
-    }
-
-    g.setColour (border);
-    g.drawHorizontalLine (1, 0.0f, (float) w);
+    g.drawHorizontalLine (1, 0.0f, (float) getWidth());
 }
 
-void PresetSubMenu::paintRow (juce::Graphics& g, int index, int lw)
+void PresetSubMenu::paintShade (juce::Graphics& g, int lw) const
 {
-    const auto top = rowTop (index);
+    const auto h = getHeight();
+    g.setGradientFill (juce::ColourGradient (shadeTop, (float) lw / 2.0f, 0.0f, shadeBottom, (float) lw / 2.0f, (float) h, false));
+    g.fillRoundedRectangle (0.0f, 0.0f, (float) lw, (float) h, listSurface.cornerSize);
 
-    if (top + itemHeight < 0 || top > getHeight())
-        return;
+    g.setColour (border);
+    g.drawRoundedRectangle (0.5f, 0.5f, (float) juce::jmax (0, lw - 1), (float) juce::jmax (0, h - 1), listSurface.cornerSize, 1.0f);
+}
 
+void PresetSubMenu::paintRow (juce::Graphics& g, int index, int top, int lw)
+{
     const auto& item = items[(size_t) index];
     const auto highlighted = index == highlightedIndex();
     const auto c = (float) top + 10.0f; // top of the preset icon
@@ -452,21 +286,22 @@ void PresetSubMenu::paintRow (juce::Graphics& g, int index, int lw)
 
     if (highlighted)
     {
-        g.setGradientFill (juce::ColourGradient (highlightLeft, 0.0f, 0.0f, highlightRight, (float) lw, 0.0f, false));
+        g.setGradientFill (juce::ColourGradient (Palette::rowHighlightLeft, 0.0f, 0.0f, Palette::presetHighlightRight,
+                                                 (float) lw, 0.0f, false));
         g.fillRect (r);
-        g.setColour (MenuLook::accent.withAlpha (0.6f));
+        g.setColour (Palette::accent.withAlpha (0.6f));
         g.fillRect (0, top, juce::jmin (highlightBarWidth, lw), itemHeight);
         r.removeFromLeft (highlightBarWidth);
     }
     else if (item.isCurrent)
     {
-        g.setColour (currentRow);
+        g.setColour (Palette::currentRow);
         g.fillRect (r);
     }
 
     if (item.isCurrent)
     {
-        g.setColour (MenuLook::accent);
+        g.setColour (Palette::accent);
         g.fillRect (0, top, currentBarWidth, itemHeight);
     }
 
@@ -481,38 +316,46 @@ void PresetSubMenu::paintRow (juce::Graphics& g, int index, int lw)
                 juce::jmin (juce::jmax (0, r.getWidth() - nameSpareWidth), lw - nameMaxRight), itemHeight,
                 juce::Justification::centredLeft, true);
 
-    const auto heartPath = MenuLook::heart ((float) lw - heartCentreFromRight, (float) top + 16.0f, heartHalfWidth, heartUnit);
-    const auto heartHovered = index == hoveredHeartIndex;
-
-    if (item.favorite)
-    {
-        g.setColour (MenuLook::heartRed.withAlpha (heartHovered ? 1.0f : 0.85f));
-        g.fillPath (heartPath);
-    }
-    else
-    {
-        g.setColour (whiteAt (heartHovered ? 0.7f : 0.4f));
-        g.strokePath (heartPath, juce::PathStrokeType (1.5f));
-    }
+    paintHeart (g, item, index, top, lw);
 
     if (item.isCurrent)
-    {
-        const auto k = juce::jmin (badgeSpace, r.getWidth());
-        const juce::Point<float> corner ((float) (r.getRight() - k - badgeMargin + k / 2), (float) (top + 8));
-        g.setColour (MenuLook::accent);
-        g.fillEllipse (corner.x, corner.y, (float) badgeSize, (float) badgeSize);
-
-        juce::Path check;
-        check.startNewSubPath (corner + juce::Point<float> (4.0f, 8.0f));
-        check.lineTo (corner + juce::Point<float> (7.0f, 10.0f));
-        check.lineTo (corner + juce::Point<float> (12.0f, 5.0f));
-        g.setColour (checkColour);
-        g.strokePath (check, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+        paintBadge (g, r, top);
 
     if (index < (int) items.size() - 1)
     {
         g.setColour (whiteAt (0.03f));
         g.drawHorizontalLine (top + itemHeight - 1, (float) separatorInset, (float) (lw - separatorInset));
     }
+}
+
+void PresetSubMenu::paintHeart (juce::Graphics& g, const MenuItem& item, int index, int top, int lw) const
+{
+    const auto heartPath = MenuLook::heart ((float) lw - heartCentreFromRight, (float) top + 16.0f, heartHalfWidth, heartUnit);
+    const auto heartHovered = index == hoveredHeartIndex;
+
+    if (item.favorite)
+    {
+        g.setColour (Palette::favourite.withAlpha (heartHovered ? 1.0f : 0.85f));
+        g.fillPath (heartPath);
+        return;
+    }
+
+    g.setColour (whiteAt (heartHovered ? 0.7f : 0.4f));
+    g.strokePath (heartPath, juce::PathStrokeType (1.5f));
+}
+
+// A check mark in a filled circle near the row's right end.
+void PresetSubMenu::paintBadge (juce::Graphics& g, juce::Rectangle<int> row, int top) const
+{
+    const auto k = juce::jmin (badgeSpace, row.getWidth());
+    const juce::Point<float> corner ((float) (row.getRight() - k - badgeMargin + k / 2), (float) (top + 8));
+    g.setColour (Palette::accent);
+    g.fillEllipse (corner.x, corner.y, (float) badgeSize, (float) badgeSize);
+
+    juce::Path check;
+    check.startNewSubPath (corner + juce::Point<float> (4.0f, 8.0f));
+    check.lineTo (corner + juce::Point<float> (7.0f, 10.0f));
+    check.lineTo (corner + juce::Point<float> (12.0f, 5.0f));
+    g.setColour (Palette::checkMark);
+    g.strokePath (check, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }

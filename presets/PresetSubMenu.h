@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/PresetMenuWindow.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -9,7 +11,7 @@
 // row per preset with an icon, the name, a heart for the favourite state and a badge on the
 // current preset. A click on a row or Return chooses the preset; a click on a heart toggles it.
 // Drawn entirely in code.
-class PresetSubMenu : public juce::Component, public juce::Timer, public juce::ScrollBar::Listener
+class PresetSubMenu : public PresetMenuWindow, public juce::Timer
 {
 public:
     // One row: a preset of the open category.
@@ -30,28 +32,18 @@ public:
     void setItems (const std::vector<MenuItem>& newItems);
     const std::vector<MenuItem>& getItems() const noexcept { return items; }
 
-    // Shows the scroll bar when the rows do not fit, and sets its range.
-    void updateScrollBar();
-
     // The row under a height in window pixels (the band above the first row counts as the first
     // row), or -1.
     int rowAt (int y) const noexcept;
     // The heart of row `index`, in window pixels.
     juce::Rectangle<float> heartArea (int index) const noexcept;
-    // Width of the rows: the window less the scroll bar's strip while it shows.
-    int listWidth() const noexcept;
 
     void paint (juce::Graphics& g) override;
-    void resized() override;
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
-    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
-    bool keyPressed (const juce::KeyPress& key) override;
     void focusGained (FocusChangeType cause) override;
-    void focusLost (FocusChangeType cause) override;
     void timerCallback() override;
-    void scrollBarMoved (juce::ScrollBar* bar, double newRangeStart) override;
 
     // Receives the chosen preset's flat-list position; set by the category menu.
     std::function<void (int)> onPresetSelected;
@@ -63,31 +55,30 @@ public:
     std::function<void (const juce::File&)> onHeartClicked;
 
     std::vector<MenuItem> items;
-    int hoveredIndex = -1;
-    int selectedIndex = -1;     // keyboard selection; wins over the hover highlight
     int hoverTicks = 0;         // ticks of the hover tracking since the last setItems
     int hoveredHeartIndex = -1;
     juce::Font font;
-    const int itemHeight = 32;
-    const int padding = 7;      // empty band above the first row and below the last
-    const int maxHeight = 300;
-    juce::ScrollBar scrollBar { true };
-    int scrollOffset = 0;       // in pixels
+    static constexpr int itemHeight = 32;
+    static constexpr int padding = 7; // empty band above the first row and below the last
+    static constexpr int maxHeight = 300;
     int contentHeight = 0;      // rows plus both padding bands
 
-    static constexpr int width = 270;
     static constexpr int hoverTrackingMs = 20;
     static constexpr int lastHoverTick = 15; // the tick that finds this many stops the tracking
-    static constexpr float wheelPixelsPerUnit = 50.0f;
+
+protected:
+    int rowCount() const noexcept override { return (int) items.size(); }
+    int firstRowOffset() const noexcept override { return padding; }
+    bool keyForRows (const juce::KeyPress& key) override;
+    void paintRow (juce::Graphics& g, int index, int top, int lw) override;
 
 private:
-    int highlightedIndex() const noexcept { return selectedIndex >= 0 ? selectedIndex : hoveredIndex; }
-    bool isValidRow (int index) const noexcept { return index >= 0 && index < (int) items.size(); }
-    int rowTop (int index) const noexcept { return padding + itemHeight * index - scrollOffset; }
-    void scrollRowIntoView (int index);
     void trackPointerAfterFilling();
+    int firstCurrentRow() const noexcept;
     void chooseLater (int index);
-    void paintRow (juce::Graphics& g, int index, int lw);
+    void paintShade (juce::Graphics& g, int lw) const;
+    void paintHeart (juce::Graphics& g, const MenuItem& item, int index, int top, int lw) const;
+    void paintBadge (juce::Graphics& g, juce::Rectangle<int> row, int top) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSubMenu)
 };

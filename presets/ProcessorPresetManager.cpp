@@ -74,8 +74,6 @@ ProcessorPresetManager::ProcessorPresetManager (juce::AudioProcessor& processorT
       presetDirectory (directory),
       presetExtension (extension)
 {
-    setFileChooser ({});
-
     if (! presetDirectory.exists())
         presetDirectory.createDirectory();
 
@@ -135,29 +133,7 @@ juce::ValueTree ProcessorPresetManager::factoryPresetState (const FactoryPresets
 
 void ProcessorPresetManager::setFileChooser (FileChooserFunction chooser)
 {
-    if (chooser != nullptr)
-    {
-        chooseFile = std::move (chooser);
-        return;
-    }
-
-    chooseFile = [this] (const juce::String& title, const juce::File& folder, const juce::String& wildcard,
-                         ChosenFileFunction answer)
-    {
-        launchNativeFileChooser (title, folder, wildcard, std::move (answer));
-    };
-}
-
-void ProcessorPresetManager::launchNativeFileChooser (const juce::String& title, const juce::File& initialFolder,
-                                                      const juce::String& wildcard, ChosenFileFunction answer)
-{
-    // A dialog still open from an earlier load is closed, unanswered, by its replacement.
-    nativeChooser = std::make_unique<juce::FileChooser> (title, initialFolder, wildcard);
-    nativeChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                [answer = std::move (answer)] (const juce::FileChooser& chooser)
-                                {
-                                    answer (chooser.getResult());
-                                });
+    chooseFile = std::move (chooser);
 }
 
 juce::String ProcessorPresetManager::getCurrentPresetName() const
@@ -168,6 +144,12 @@ juce::String ProcessorPresetManager::getCurrentPresetName() const
 bool ProcessorPresetManager::isPresetModified() const
 {
     return static_cast<bool> (valueTreeState.state.getProperty (presetModifiedId));
+}
+
+void ProcessorPresetManager::clearCurrentPreset()
+{
+    valueTreeState.state.setProperty (currentPresetId, "", nullptr);
+    valueTreeState.state.setProperty (presetModifiedId, false, nullptr);
 }
 
 juce::Result ProcessorPresetManager::savePreset (juce::File file)
@@ -275,6 +257,9 @@ void ProcessorPresetManager::loadPresetInternal (juce::File file)
     // answer may come long after, when the editor (or this store) is gone.
     if (! file.existsAsFile())
     {
+        if (chooseFile == nullptr)
+            return;
+
         chooseFile ("Choose preset...", presetDirectory, "*" + presetExtension,
                     [store = juce::WeakReference<ProcessorPresetManager> (this)] (const juce::File& replacement)
                     {

@@ -3,6 +3,7 @@
 #include "presets/FactoryPresetInstaller.h"
 #include "presets/FactoryPresets.h"
 #include "presets/FavoritesManager.h"
+#include "presets/LibraryStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,7 +18,10 @@
 //
 // Preset files are the state tree as XML text (UTF-8, CR LF line endings); a file holding the
 // processor's binary state blob is accepted on load as well.
-class ProcessorPresetManager
+//
+// It opens no window: when a preset file has vanished before its load, it asks the file chooser
+// that the view side installs (setFileChooser), and without one it loads nothing.
+class ProcessorPresetManager : public LibraryStore
 {
 public:
     // Asks the user for a file to open without waiting for the answer: (title, initial folder,
@@ -30,15 +34,15 @@ public:
     ProcessorPresetManager (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& valueTreeState,
                             const juce::File& presetDirectory, const juce::String& presetExtension,
                             FactoryPresetInstall factoryPresets = FactoryPresetInstall::never);
-    ~ProcessorPresetManager();
+    ~ProcessorPresetManager() override;
 
     // Writes the current state to `file` and makes it the current preset. A failed write leaves the
     // current name and flag as they were and says why, in words for the user.
-    juce::Result savePreset (juce::File file);
+    juce::Result savePreset (juce::File file) override;
     // Replaces the current state by the content of `file`; an unusable file changes nothing. When
-    // the file has vanished, the user is offered another one in a dialog, and the load happens
-    // when (and if) the user picks one: nothing waits for the dialog.
-    void loadPreset (juce::File file);
+    // the file has vanished, the file chooser (if any) offers another one, and the load happens
+    // when (and if) the user picks one: nothing waits for the answer.
+    void loadPreset (juce::File file) override;
     // Writes the default preset when it is missing; an existing one is never rewritten.
     void checkAndGenDefault();
 
@@ -64,20 +68,23 @@ public:
     // (too large, not XML, or beyond the parser's limits below). Its type is not checked.
     static juce::ValueTree parsePresetXml (const juce::MemoryBlock& bytes);
 
-    // Replaces the native dialog that offers another file when a preset has vanished before its
-    // load (tests answer it themselves). An empty function brings the native one back.
+    // The chooser that offers another file when a preset has vanished before its load: the
+    // editor's native dialog, or a test's own answer. An empty function removes it.
     void setFileChooser (FileChooserFunction chooser);
+    bool hasFileChooser() const noexcept { return chooseFile != nullptr; }
 
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return valueTreeState; }
-    FavoritesManager& getFavoritesManager() noexcept { return *favoritesManager; }
-    const juce::File& getPresetDirectory() const noexcept { return presetDirectory; }
-    const juce::String& getPresetExtension() const noexcept { return presetExtension; }
+    FavoritesManager& getFavoritesManager() noexcept override { return *favoritesManager; }
+    const juce::File& getPresetDirectory() const noexcept override { return presetDirectory; }
+    const juce::String& getPresetExtension() const noexcept override { return presetExtension; }
     const juce::Identifier& getCurrentPresetId() const noexcept { return currentPresetId; }
     const juce::Identifier& getPresetModifiedId() const noexcept { return presetModifiedId; }
 
     // "Current_Selected_Preset" ("" when the state has none) and "Preset_Has_Been_Modified".
-    juce::String getCurrentPresetName() const;
-    bool isPresetModified() const;
+    juce::String getCurrentPresetName() const override;
+    bool isPresetModified() const override;
+    // Sets the name to "" and clears the flag, outside the undo history.
+    void clearCurrentPreset() override;
 
     static constexpr const char* defaultPresetName = "Default";
     // Real presets are a few KB; a file larger than this is not read into memory.
@@ -95,9 +102,6 @@ private:
     // Gives every parameter whose entry a loaded preset lacked its entry back, at its present value.
     void reconnectMissingParameters();
 
-    // The native dialog, without a modal loop; it closes when the store goes.
-    void launchNativeFileChooser (const juce::String& title, const juce::File& initialFolder,
-                                  const juce::String& wildcard, ChosenFileFunction answer);
     void readAndApply (const juce::File& file);
 
     juce::AudioProcessor& processor;
@@ -108,7 +112,6 @@ private:
     const juce::String presetExtension;
     std::unique_ptr<FavoritesManager> favoritesManager;
     FileChooserFunction chooseFile;
-    std::unique_ptr<juce::FileChooser> nativeChooser; // the open "Choose preset..." dialog
     std::shared_ptr<std::atomic<bool>> factoryInstallCancelled; // set when the store goes first
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ProcessorPresetManager)

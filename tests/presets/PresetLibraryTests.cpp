@@ -1,16 +1,19 @@
-// The preset library on real folder trees: the flat list and the category list, navigation,
-// save and delete, the name poll, and the menu hooks.
+// The preset library on real folder trees, without a window or a message loop: the flat list and
+// the category list, navigation, save and delete. Then the browser component over it: what the
+// selector shows, the name poll, and the menu hooks.
 
 #include "PresetTestSupport.h"
 
 #include "ProcessorHarness.h"
+
+#include "presets/PresetLibrary.h"
 
 using namespace presettest;
 
 namespace
 {
 // "name[preset@position,...]" for every category, joined by " | ".
-juce::String describe (const std::vector<ModernPresetMenu::CategoryItem>& categories)
+juce::String describe (const std::vector<PresetCategory>& categories)
 {
     juce::StringArray parts;
 
@@ -37,10 +40,47 @@ juce::String describe (const std::vector<juce::String>& strings)
     return joined.joinIntoString (", ");
 }
 
-class PresetLibrary : public PresetFixture
+// The library alone over the processor's store: plain files, no component.
+class PresetLibraryFiles : public PresetFixture
 {
 protected:
+    // The fixture's processor and chooser, but no browser component: nothing here needs a window.
+    void SetUp() override
+    {
+        makeProcessor();
+        presets = std::make_unique<PresetLibrary> (store());
+    }
+
+    void TearDown() override
+    {
+        presets.reset();
+        PresetFixture::TearDown();
+    }
+
     // Default (written at first run), Bass with b1 and b2, and user (lower case) with u1.
+    void makeBassAndUser()
+    {
+        writePreset ("Bass/b1.tvx");
+        writePreset ("Bass/b2.tvx");
+        writePreset ("user/u1.tvx");
+    }
+
+    std::vector<PresetCategory> categories() { return presets->list().categories; }
+
+    // Empties the root but for a fresh default preset.
+    void resetRoot()
+    {
+        root.deleteRecursively();
+        writePreset ("Default.tvx");
+    }
+
+    std::unique_ptr<PresetLibrary> presets;
+};
+
+// The browser component over the library: the selector, the poll and the menu hooks.
+class PresetBrowserComponent : public PresetFixture
+{
+protected:
     void makeBassAndUser()
     {
         writePreset ("Bass/b1.tvx");
@@ -50,13 +90,6 @@ protected:
     }
 
     const std::vector<ModernPresetMenu::CategoryItem>& categories() { return library->getSelector().categories; }
-
-    // Empties the root but for a fresh default preset.
-    void resetRoot()
-    {
-        root.deleteRecursively();
-        writePreset ("Default.tvx");
-    }
 };
 
 struct FolderExample
@@ -97,7 +130,7 @@ const FolderExample folderExamples[] = {
 
 } // namespace
 
-TEST_F (PresetLibrary, FlatListAndCategoriesOfTheExampleFolders)
+TEST_F (PresetLibraryFiles, FlatListAndCategoriesOfTheExampleFolders)
 {
     for (const auto& example : folderExamples)
     {
@@ -109,7 +142,6 @@ TEST_F (PresetLibrary, FlatListAndCategoriesOfTheExampleFolders)
         for (auto* other : example.others)
             writeText (root.getChildFile (other), "not a preset");
 
-        library->refresh();
 
         EXPECT_EQ (describe (relativePaths (flatList(), root)), example.flatList) << example.what;
         EXPECT_EQ (describe (categories()), example.categories) << example.what;
@@ -121,7 +153,7 @@ TEST_F (PresetLibrary, FlatListAndCategoriesOfTheExampleFolders)
     }
 }
 
-TEST_F (PresetLibrary, TheSelectorShowsTheCurrentPresetItsMarkerAndInitForNoName)
+TEST_F (PresetBrowserComponent, TheSelectorShowsTheCurrentPresetItsMarkerAndInitForNoName)
 {
     makeBassAndUser();
     auto& selector = library->getSelector();
@@ -142,23 +174,22 @@ TEST_F (PresetLibrary, TheSelectorShowsTheCurrentPresetItsMarkerAndInitForNoName
     EXPECT_EQ (selector.currentPresetIndex, -1);
 }
 
-TEST_F (PresetLibrary, TwoPresetsOfOneNameMarkTheLastCategoryEntryButNavigateFromTheFirst)
+TEST_F (PresetLibraryFiles, TwoPresetsOfOneNameMarkTheLastCategoryEntryButNavigateFromTheFirst)
 {
     writePreset ("Bass/Warm.tvx");
     writePreset ("User/Warm.tvx");
     setCurrentName ("Warm");
-    library->refresh();
 
     EXPECT_EQ (describe (categories()), "Default[Default@0] | User[Warm@1] | Bass[Warm@2]");
-    EXPECT_EQ (library->getSelector().currentPresetIndex, 2);
-    EXPECT_EQ (library->getCurrentPresetIndex(), 1);
+    EXPECT_EQ (presets->list().currentIndex, 2);
+    EXPECT_EQ (presets->getCurrentPresetIndex(), 1);
 
-    library->loadNextPreset();
-    EXPECT_EQ (library->getCurrentPresetIndex(), 1) << "next from the first Warm loads the second, also Warm";
+    presets->loadNextPreset();
+    EXPECT_EQ (presets->getCurrentPresetIndex(), 1) << "next from the first Warm loads the second, also Warm";
     EXPECT_EQ (store().getCurrentPresetName(), "Warm");
 }
 
-TEST_F (PresetLibrary, PreviousAndNextWrapAroundAndStartFromTheEndsForAnUnknownName)
+TEST_F (PresetLibraryFiles, PreviousAndNextWrapAroundAndStartFromTheEndsForAnUnknownName)
 {
     makeBassAndUser(); // Default, u1, b1, b2
 
@@ -180,69 +211,68 @@ TEST_F (PresetLibrary, PreviousAndNextWrapAroundAndStartFromTheEndsForAnUnknownN
     for (const auto& step : steps)
     {
         setCurrentName (step.current);
-        library->loadPreviousPreset();
+        presets->loadPreviousPreset();
         EXPECT_EQ (store().getCurrentPresetName(), step.previous) << "previous from " << step.current;
-        EXPECT_EQ (library->getSelector().displayName, step.previous);
 
         setCurrentName (step.current);
-        library->loadNextPreset();
+        presets->loadNextPreset();
         EXPECT_EQ (store().getCurrentPresetName(), step.next) << "next from " << step.current;
     }
 }
 
-TEST_F (PresetLibrary, NavigationOverAnEmptyFolderAndPositionsOutsideTheListDoNothing)
+TEST_F (PresetLibraryFiles, NavigationOverAnEmptyFolderAndPositionsOutsideTheListDoNothing)
 {
     makeBassAndUser();
     makeDistinctive (*processor);
     const auto before = stateOf (*processor);
 
     for (auto position : { -1, 4, 1000 })
-        library->loadPresetByIndex (position);
+        presets->loadPresetByIndex (position);
 
     EXPECT_EQ (stateOf (*processor), before);
 
-    library->loadPresetByIndex (2);
+    presets->loadPresetByIndex (2);
     EXPECT_EQ (store().getCurrentPresetName(), "b1");
 
     root.deleteRecursively();
     root.createDirectory();
     const auto emptied = stateOf (*processor);
-    library->loadPreviousPreset();
-    library->loadNextPreset();
+    presets->loadPreviousPreset();
+    presets->loadNextPreset();
     EXPECT_EQ (stateOf (*processor), emptied);
     EXPECT_EQ (chooserCalls, 0);
 }
 
-TEST_F (PresetLibrary, FindsTheCurrentFileByItsExactName)
+TEST_F (PresetLibraryFiles, FindsTheCurrentFileByItsExactName)
 {
     const auto deep = writePreset ("Keys/Old/Rhodes.tvx");
 
     setCurrentName ("Rhodes");
-    EXPECT_EQ (library->getCurrentPresetFile(), deep) << "any depth";
+    EXPECT_EQ (presets->getCurrentPresetFile(), deep) << "any depth";
 
     setCurrentName ("rhodes");
-    EXPECT_EQ (library->getCurrentPresetFile(), juce::File()) << "the name is compared exactly";
+    EXPECT_EQ (presets->getCurrentPresetFile(), juce::File()) << "the name is compared exactly";
 
     setCurrentName ("");
-    EXPECT_EQ (library->getCurrentPresetFile(), juce::File());
+    EXPECT_EQ (presets->getCurrentPresetFile(), juce::File());
 }
 
-TEST_F (PresetLibrary, SavingIntoUserCreatesTheFolderAndReplacesAPresetOfTheSameName)
+TEST_F (PresetLibraryFiles, SavingIntoUserCreatesTheFolderAndReplacesAPresetOfTheSameName)
 {
     ASSERT_FALSE (root.getChildFile ("User").exists());
     setCurrentName ("Before", true);
 
-    library->savePreset ("Mine", "User");
+    presets->savePreset ("Mine", "User");
 
     const auto mine = root.getChildFile ("User/Mine.tvx");
     EXPECT_TRUE (mine.existsAsFile());
     EXPECT_EQ (store().getCurrentPresetName(), "Mine");
     EXPECT_FALSE (store().isPresetModified());
-    EXPECT_EQ (library->getSelector().displayName, "Mine");
+    EXPECT_EQ (presets->getDisplayName(), "Mine");
     EXPECT_EQ (describe (categories()), "Default[Default@0] | User[Mine@1]");
 
     test::setParameter (*processor, "compKnob", 5.0f);
-    library->savePreset ("Mine", "User");
+    presets->savePreset ("Mine", "User");
 
     GuipluginAudioProcessor fresh;
     fresh.getPresetManager().loadPreset (mine);
@@ -250,17 +280,17 @@ TEST_F (PresetLibrary, SavingIntoUserCreatesTheFolderAndReplacesAPresetOfTheSame
     EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 1);
 }
 
-TEST_F (PresetLibrary, SlashesInANameAddressFoldersInsideTheRoot)
+TEST_F (PresetLibraryFiles, SlashesInANameAddressFoldersInsideTheRoot)
 {
-    library->savePreset ("Drums/Kick", "User");
-    library->savePreset ("Top", "");
+    presets->savePreset ("Drums/Kick", "User");
+    presets->savePreset ("Top", "");
 
     EXPECT_TRUE (root.getChildFile ("User/Drums/Kick.tvx").existsAsFile());
     EXPECT_TRUE (root.getChildFile ("Top.tvx").existsAsFile());
     EXPECT_EQ (describe (relativePaths (flatList(), root)), "Default.tvx, Top.tvx, User/Drums/Kick.tvx");
 }
 
-TEST_F (PresetLibrary, ANameThatWouldLeaveThePresetRootWritesNothingAndChangesNothing)
+TEST_F (PresetLibraryFiles, ANameThatWouldLeaveThePresetRootWritesNothingAndChangesNothing)
 {
     const auto home = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}));
     const auto outside = home.getChildFile ("outside").getFullPathName();
@@ -281,7 +311,7 @@ TEST_F (PresetLibrary, ANameThatWouldLeaveThePresetRootWritesNothingAndChangesNo
 
     for (const auto& [name, category] : attempts)
     {
-        library->savePreset (name, category);
+        presets->savePreset (name, category);
         EXPECT_EQ (stateOf (*processor), before) << name << " in " << category;
     }
 
@@ -290,7 +320,7 @@ TEST_F (PresetLibrary, ANameThatWouldLeaveThePresetRootWritesNothingAndChangesNo
     EXPECT_FALSE (home.getChildFile ("outside").exists());
 }
 
-TEST_F (PresetLibrary, AFailedSaveSaysWhyInPlainWordsAndChangesNothing)
+TEST_F (PresetLibraryFiles, AFailedSaveSaysWhyInPlainWordsAndChangesNothing)
 {
     setCurrentName ("Before", true);
     const auto before = stateOf (*processor);
@@ -312,14 +342,14 @@ TEST_F (PresetLibrary, AFailedSaveSaysWhyInPlainWordsAndChangesNothing)
 
     for (const auto& [name, category, reason] : cases)
     {
-        const auto result = library->savePreset (name, category);
+        const auto result = presets->savePreset (name, category);
         EXPECT_TRUE (result.failed()) << name;
         EXPECT_EQ (result.getErrorMessage(), reason) << name.substring (0, 20) << " in " << category;
         EXPECT_EQ (stateOf (*processor), before) << name.substring (0, 20);
     }
 
     // The longest name the file system takes still saves: the temporary file does not lengthen it.
-    EXPECT_TRUE (library->savePreset (juce::String::repeatedString ("y", 251), "User").wasOk());
+    EXPECT_TRUE (presets->savePreset (juce::String::repeatedString ("y", 251), "User").wasOk());
     EXPECT_EQ (store().getCurrentPresetName(), juce::String::repeatedString ("y", 251));
 
     const auto locked = writePreset ("Locked/Kept.tvx");
@@ -329,33 +359,33 @@ TEST_F (PresetLibrary, AFailedSaveSaysWhyInPlainWordsAndChangesNothing)
         GTEST_SKIP() << "this file system lets the test write anywhere";
 
     setCurrentName ("Before", true);
-    const auto result = library->savePreset ("New", "Locked");
+    const auto result = presets->savePreset ("New", "Locked");
     EXPECT_EQ (result.getErrorMessage(), "The folder \"Locked\" is read-only.");
     EXPECT_EQ (store().getCurrentPresetName(), "Before");
     EXPECT_FALSE (root.getChildFile ("Locked/New.tvx").exists());
     EXPECT_EQ (root.getChildFile ("Locked").getNumberOfChildFiles (juce::File::findFiles, "*"), 2) << "no temporary left";
 }
 
-TEST_F (PresetLibrary, DeleteRemovesTheFileClearsTheNameAndKeepsTheFavouritesEntry)
+TEST_F (PresetLibraryFiles, DeleteRemovesTheFileClearsTheNameAndKeepsTheFavouritesEntry)
 {
     makeBassAndUser();
     const auto u1 = root.getChildFile ("user/u1.tvx");
     store().getFavoritesManager().addFavorite (u1);
     setCurrentName ("u1", true);
 
-    library->deleteCurrentPreset();
+    presets->deleteCurrentPreset();
 
     EXPECT_FALSE (u1.exists());
     EXPECT_EQ (store().getCurrentPresetName(), "");
     EXPECT_FALSE (store().isPresetModified());
-    EXPECT_EQ (library->getSelector().displayName, "Init");
-    EXPECT_EQ (library->getCurrentPresetFile(), juce::File());
+    EXPECT_EQ (presets->getDisplayName(), "");
+    EXPECT_EQ (presets->getCurrentPresetFile(), juce::File());
     EXPECT_TRUE (store().getFavoritesManager().isFavorite (u1));
     EXPECT_TRUE (root.getChildFile ("Favorites.txt").loadFileAsString().contains ("user/u1.tvx"));
     EXPECT_EQ (describe (categories()), "Default[Default@0] | Bass[b1@1,b2@2]");
 }
 
-TEST_F (PresetLibrary, DeleteWithoutACurrentFileDoesNothing)
+TEST_F (PresetLibraryFiles, DeleteWithoutACurrentFileDoesNothing)
 {
     makeBassAndUser();
     const auto before = flatList();
@@ -363,7 +393,7 @@ TEST_F (PresetLibrary, DeleteWithoutACurrentFileDoesNothing)
     for (auto* name : { "Ghost", "" })
     {
         setCurrentName (name, true);
-        library->deleteCurrentPreset();
+        presets->deleteCurrentPreset();
 
         EXPECT_EQ (store().getCurrentPresetName(), name);
         EXPECT_TRUE (store().isPresetModified());
@@ -371,7 +401,7 @@ TEST_F (PresetLibrary, DeleteWithoutACurrentFileDoesNothing)
     }
 }
 
-TEST_F (PresetLibrary, AFileThatCannotBeDeletedStaysTheCurrentPreset)
+TEST_F (PresetLibraryFiles, AFileThatCannotBeDeletedStaysTheCurrentPreset)
 {
     const auto locked = writePreset ("Locked/Kept.tvx");
     setCurrentName ("Kept", true);
@@ -380,14 +410,14 @@ TEST_F (PresetLibrary, AFileThatCannotBeDeletedStaysTheCurrentPreset)
     if (! guard.isLocked())
         GTEST_SKIP() << "this file system lets the test delete anything";
 
-    library->deleteCurrentPreset();
+    presets->deleteCurrentPreset();
 
     EXPECT_TRUE (locked.existsAsFile());
     EXPECT_EQ (store().getCurrentPresetName(), "Kept");
     EXPECT_TRUE (store().isPresetModified());
 }
 
-TEST_F (PresetLibrary, AFavouriteRootPresetIsListedInFavoritesAndAsItsOwnCategory)
+TEST_F (PresetLibraryFiles, AFavouriteRootPresetIsListedInFavoritesAndAsItsOwnCategory)
 {
     makeBassAndUser();
     auto& favorites = store().getFavoritesManager();
@@ -397,13 +427,12 @@ TEST_F (PresetLibrary, AFavouriteRootPresetIsListedInFavoritesAndAsItsOwnCategor
     favorites.addFavorite (root.getParentDirectory().getChildFile ("Outside.tvx"));
     writePreset ("../Outside.tvx");
 
-    library->refresh();
 
     EXPECT_EQ (describe (categories()),
                "Favorites[b2@3,Default@0] | Default[Default@0] | user[u1@1] | Bass[b1@2,b2@3]");
 }
 
-TEST_F (PresetLibrary, LinkedFoldersAreFollowedAndEachRealFolderIsVisitedOnce)
+TEST_F (PresetLibraryFiles, LinkedFoldersAreFollowedAndEachRealFolderIsVisitedOnce)
 {
     makeBassAndUser();
     const auto outside = clearedScratchFolder ("shared-presets");
@@ -413,17 +442,36 @@ TEST_F (PresetLibrary, LinkedFoldersAreFollowedAndEachRealFolderIsVisitedOnce)
     ASSERT_TRUE (root.getChildFile ("Bass").createSymbolicLink (root.getChildFile ("Bass/Self"), true));
     ASSERT_TRUE (root.getChildFile ("user").createSymbolicLink (root.getChildFile ("Alias"), true)); // a second way in
 
-    library->refresh();
 
     EXPECT_EQ (describe (relativePaths (flatList(), root)),
                "Default.tvx, user/u1.tvx, Bass/b1.tvx, Bass/b2.tvx, Shared/s1.tvx");
     EXPECT_EQ (describe (categories()),
                "Default[Default@0] | user[u1@1] | Alias[u1@1] | Bass[b1@2,b2@3] | Shared[s1@4]");
-    EXPECT_EQ (ModernPresetSelectorWrapper::findPresetFile (root, "Nowhere", ".tvx"), juce::File());
-    EXPECT_EQ (ModernPresetSelectorWrapper::findPresetFile (root, "s1", ".tvx").getFileName(), "s1.tvx");
+    EXPECT_EQ (PresetLibrary::findPresetFile (root, "Nowhere", ".tvx"), juce::File());
+    EXPECT_EQ (PresetLibrary::findPresetFile (root, "s1", ".tvx").getFileName(), "s1.tvx");
 }
 
-TEST_F (PresetLibrary, ThePollRunsOnPresetChangedWhenTheShownNameChanges)
+TEST_F (PresetBrowserComponent, SteppingSavingAndDeletingShowTheNewNameAtOnce)
+{
+    makeBassAndUser(); // Default, u1, b1, b2
+    auto& selector = library->getSelector();
+
+    setCurrentName ("Default");
+    library->loadPreviousPreset();
+    EXPECT_EQ (selector.displayName, "b2");
+    library->loadNextPreset();
+    EXPECT_EQ (selector.displayName, "Default");
+
+    library->savePreset ("Mine", "Keys");
+    EXPECT_EQ (selector.displayName, "Mine");
+    EXPECT_EQ (describe (categories()), "Default[Default@0] | user[u1@1] | Bass[b1@2,b2@3] | Keys[Mine@4]");
+
+    library->deleteCurrentPreset();
+    EXPECT_EQ (selector.displayName, "Init");
+    EXPECT_EQ (selector.currentPresetIndex, -1);
+}
+
+TEST_F (PresetBrowserComponent, ThePollRunsOnPresetChangedWhenTheShownNameChanges)
 {
     auto calls = 0;
     library->onPresetChanged = [&] { ++calls; };
@@ -446,7 +494,7 @@ TEST_F (PresetLibrary, ThePollRunsOnPresetChangedWhenTheShownNameChanges)
     EXPECT_EQ (library->getSelector().displayName, "b1*");
 }
 
-TEST_F (PresetLibrary, ThePollRunsOnTheMessageThreadTwiceASecond)
+TEST_F (PresetBrowserComponent, ThePollRunsOnTheMessageThreadTwiceASecond)
 {
     EXPECT_EQ (library->getTimerInterval(), 500);
 
@@ -460,7 +508,7 @@ TEST_F (PresetLibrary, ThePollRunsOnTheMessageThreadTwiceASecond)
     EXPECT_EQ (calls, 1);
 }
 
-TEST_F (PresetLibrary, AMenuSelectionLoadsThePresetRunsTheCallbackAndRefreshes)
+TEST_F (PresetBrowserComponent, AMenuSelectionLoadsThePresetRunsTheCallbackAndRefreshes)
 {
     makeBassAndUser();
     auto loaded = 0;
@@ -474,7 +522,7 @@ TEST_F (PresetLibrary, AMenuSelectionLoadsThePresetRunsTheCallbackAndRefreshes)
     EXPECT_EQ (library->getSelector().currentPresetIndex, 2);
 }
 
-TEST_F (PresetLibrary, HeartClicksToggleFavouritesAndReshowTheOpenRowByPosition)
+TEST_F (PresetBrowserComponent, HeartClicksToggleFavouritesAndReshowTheOpenRowByPosition)
 {
     makeBassAndUser(); // Default, user, Bass
     auto& selector = library->getSelector();

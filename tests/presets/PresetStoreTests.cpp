@@ -425,19 +425,37 @@ TEST_F (PresetStore, AnAnswerToTheDialogAfterThePlugInIsGoneDoesNothing)
     answer ({});
 }
 
-TEST_F (PresetStore, TheNativeDialogRunsWithoutAModalLoopAndClosesWithTheStore)
+TEST_F (PresetStore, TheBrowsersNativeDialogRunsWithoutAModalLoopAndClosesWithTheBrowser)
 {
-    // The real dialog (JUCE's own file browser, or a helper program when one is installed): the
-    // load must return while it is open, and the store must be able to go while it is.
+    // The real dialog (JUCE's own file browser, or a helper program when one is installed), which
+    // the browser gives a store that has no chooser: the load must return while it is open, and
+    // the browser, then the store, must be able to go while it is.
+    library.reset();
     store().setFileChooser ({});
+    library = std::make_unique<ModernPresetSelectorWrapper> (&store(), [] {});
+    ASSERT_TRUE (store().hasFileChooser());
     const auto unchanged = stateOf (*processor);
 
     store().loadPreset (root.getChildFile ("Vanished.tvx"));
     EXPECT_EQ (stateOf (*processor), unchanged);
 
     library.reset();
+    EXPECT_FALSE (store().hasFileChooser()) << "the dialog goes with the browser";
     processor.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+}
+
+TEST_F (PresetStore, WithoutAChooserAVanishedFileChangesNothingAndOpensNoWindow)
+{
+    library.reset();
+    store().setFileChooser ({});
+    makeStateDistinctive();
+    const auto windows = juce::TopLevelWindow::getNumTopLevelWindows();
+
+    store().loadPreset (root.getChildFile ("Vanished.tvx"));
+
+    expectStateUnchanged ("no chooser");
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), windows);
 }
 
 TEST_F (PresetStore, AVanishedFileWithTheDialogCancelledChangesNothing)

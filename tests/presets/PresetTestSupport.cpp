@@ -166,6 +166,12 @@ bool UndeletableFolder::setImmutable (bool on)
 
 void PresetFixture::SetUp()
 {
+    makeProcessor();
+    library = std::make_unique<ModernPresetSelectorWrapper> (&store(), [] {});
+}
+
+void PresetFixture::makeProcessor()
+{
     root = clearedPresetRoot();
     // The user's preset folder, without the factory presets: these tests make their own trees.
     processor = std::make_unique<GuipluginAudioProcessor> (root, FactoryPresetInstall::never);
@@ -175,7 +181,6 @@ void PresetFixture::SetUp()
         ++chooserCalls;
         answer ({});
     });
-    library = std::make_unique<ModernPresetSelectorWrapper> (&store(), [] {});
 }
 
 void PresetFixture::TearDown()

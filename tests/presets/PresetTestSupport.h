@@ -61,6 +61,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The processor on a fresh root, its vanished-file chooser answering with nothing.
+    void makeProcessor();
+
     ProcessorPresetManager& store() { return processor->getPresetManager(); }
     juce::ValueTree& state() { return processor->getState().state; }
 
