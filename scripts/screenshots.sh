@@ -96,5 +96,5 @@ echo "  $PWD/docs/preset-browser.png"
 
 # The aliasing panel of the analysis (its last panel), for the README's section on oversampling.
 HOME=$home build/tools/tavorin-render --analyze "$home/analysis.png" >/dev/null
-convert "$home/analysis.png" -gravity South -crop 1500x575+0+0 +repage docs/oversampling-aliasing.png
+convert "$home/analysis.png" -gravity South -crop 1500x548+0+0 +repage docs/oversampling-aliasing.png
 echo "  $PWD/docs/oversampling-aliasing.png"
