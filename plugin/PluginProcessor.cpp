@@ -51,7 +51,9 @@ GuipluginAudioProcessor::GuipluginAudioProcessor (const juce::File& presetRoot, 
 
     // The host hears of a new latency from the message thread: JUCE's report takes a lock and
     // posts a message, which the audio thread never does.
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+    // JUCE's VST3 wrapper on Linux runs its own message thread, and a restart request from it
+    // trips JUCE hosts' check for the host's UI thread: VST3 hosts hear the latency at prepare.
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr && wrapperType != wrapperType_VST3)
         startTimerHz (latencyReportsPerSecond);
 }
 

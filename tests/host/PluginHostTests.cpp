@@ -159,6 +159,9 @@ TEST_P (HostedPlugin, PowerOffPassesTheInputThroughBitForBit)
 // The plug-in tells the host from its message thread; the host hears of it within a few blocks.
 TEST_P (HostedPlugin, TellsTheHostTheLatencyOfEachOversamplingChoice)
 {
+    if (GetParam() == Format::VST3)
+        GTEST_SKIP() << "a VST3 host hears the latency when it prepares the plug-in again";
+
     for (const auto choice : { 3, 1, 2, 0 })
     {
         setBoth (GetParam(), *hosted, local, { { "os", static_cast<float> (choice) } });
