@@ -51,9 +51,7 @@ GuipluginAudioProcessor::GuipluginAudioProcessor (const juce::File& presetRoot, 
 
     // The host hears of a new latency from the message thread: JUCE's report takes a lock and
     // posts a message, which the audio thread never does.
-    // JUCE's VST3 wrapper on Linux runs its own message thread, and a restart request from it
-    // trips JUCE hosts' check for the host's UI thread: VST3 hosts hear the latency at prepare.
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr && wrapperType != wrapperType_VST3)
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
         startTimerHz (latencyReportsPerSecond);
 }
 

@@ -218,6 +218,27 @@ TEST_P (HostedEditor, HostAutomationMovesTheKnobAndSwitchPictures)
     EXPECT_PRED1 (same, differenceOnceShown (EditorLayout::speedButton, speedBefore, same));
 }
 
+// With its window open the plug-in runs on the host's UI thread, so a VST3 host hears a new
+// latency while playing, as an LV2 host does, without activating the plug-in again.
+TEST_P (HostedEditor, TheHostHearsTheLatencyOfAnOversamplingChoiceWhileTheWindowIsOpen)
+{
+    const auto atOff = plugin->getLatencySamples();
+    const auto latencyOnceChanged = [this] (int from)
+    {
+        for (auto waitedMs = 0; plugin->getLatencySamples() == from && waitedMs < 3000; waitedMs += 120)
+            syncWithHost();
+
+        return plugin->getLatencySamples();
+    };
+
+    setFromHost ("OverSampling", 1.0f);
+    EXPECT_GT (latencyOnceChanged (atOff), atOff);
+
+    const auto at8x = plugin->getLatencySamples();
+    setFromHost ("OverSampling", 0.0f);
+    EXPECT_EQ (latencyOnceChanged (at8x), atOff);
+}
+
 TEST_P (HostedEditor, AHundredEditorsOpenAndCloseWhileAudioRuns)
 {
     editor.reset();

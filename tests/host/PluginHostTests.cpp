@@ -157,21 +157,27 @@ TEST_P (HostedPlugin, PowerOffPassesTheInputThroughBitForBit)
 }
 
 // The plug-in tells the host from its message thread; the host hears of it within a few blocks.
+// LV2 hosts read the latency port while the plug-in runs. A VST3 host is told on its UI thread:
+// with no editor open that is when it next activates the plug-in, as a host does after loading a
+// session or changing the rate (the open editor's case is among the window tests).
 TEST_P (HostedPlugin, TellsTheHostTheLatencyOfEachOversamplingChoice)
 {
-    if (GetParam() == Format::VST3)
-        GTEST_SKIP() << "a VST3 host hears the latency when it prepares the plug-in again";
-
     for (const auto choice : { 3, 1, 2, 0 })
     {
         setBoth (GetParam(), *hosted, local, { { "os", static_cast<float> (choice) } });
         const auto expected = local.latencyForChoice (choice);
-        const auto deadline = juce::Time::getMillisecondCounter() + 3000;
+        const auto deadline = juce::Time::getMillisecondCounter() + (GetParam() == Format::VST3 ? 200 : 3000);
 
         while (hosted->getLatencySamples() != expected && juce::Time::getMillisecondCounter() < deadline)
         {
             processOneBlock (*hosted);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        if (GetParam() == Format::VST3)
+        {
+            hosted->releaseResources();
+            hosted->prepareToPlay (sampleRate, blockSize);
         }
 
         EXPECT_EQ (hosted->getLatencySamples(), expected) << "choice " << choice;
