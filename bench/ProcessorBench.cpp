@@ -92,19 +92,24 @@ void run (benchmark::State& state, GuipluginAudioProcessor& processor, double sa
     state.counters["x_realtime"] = benchmark::Counter (secondsOfAudio, benchmark::Counter::kIsRate);
 }
 
-void runSlot (benchmark::State& state, Settings settings)
+// A fresh processor with `settings`, the slot and the oversampling choice, prepared and run.
+void runPrepared (benchmark::State& state, Settings settings, int slot, float oversamplingChoice, double sampleRate,
+                  int blockSize)
 {
-    const auto slot = static_cast<int> (state.range (0));
-    const auto sampleRate = static_cast<double> (state.range (1));
-    const auto blockSize = static_cast<int> (state.range (2));
-
     GuipluginAudioProcessor processor;
     for (const auto& [id, value] : settings)
         setParameter (processor, id, value);
     selectSlot (processor, slot);
+    setParameter (processor, "os", oversamplingChoice);
     processor.prepareToPlay (sampleRate, blockSize);
 
     run (state, processor, sampleRate, blockSize, [] (int) {});
+}
+
+void runSlot (benchmark::State& state, Settings settings)
+{
+    runPrepared (state, settings, static_cast<int> (state.range (0)), 0.0f, static_cast<double> (state.range (1)),
+                 static_cast<int> (state.range (2)));
 }
 
 void processBlockDefaults (benchmark::State& state) { runSlot (state, {}); }
@@ -124,21 +129,19 @@ void processBlockSwitching (benchmark::State& state)
     run (state, processor, sampleRate, blockSize, [&] (int block) { selectSlot (processor, block % 2 == 0 ? 3 : 6); });
 }
 
-// The busy setting on type A at Fast at each oversampling choice (0 off, 1 2x, 2 4x, 3 8x), side by
-// side: the cost of each choice against "off" in the same run.
-void processBlockBusyOversampled (benchmark::State& state)
+// The defaults (0) or the busy setting (1) on type A at Fast, at each oversampling choice (0 off,
+// 1 2x, 2 4x, 3 8x) and block size at 48 kHz, side by side: what small host blocks and each
+// choice cost against 512 samples and "off" in the same run.
+void processBlockBySize (benchmark::State& state)
 {
-    const auto choice = static_cast<float> (state.range (0));
-    const auto sampleRate = static_cast<double> (state.range (1));
-    const auto blockSize = static_cast<int> (state.range (2));
+    runPrepared (state, state.range (0) == 1 ? busy : Settings {}, 6, static_cast<float> (state.range (1)), 48000.0,
+                 static_cast<int> (state.range (2)));
+}
 
-    GuipluginAudioProcessor processor;
-    for (const auto& [id, value] : busy)
-        setParameter (processor, id, value);
-    setParameter (processor, "os", choice);
-    processor.prepareToPlay (sampleRate, blockSize);
-
-    run (state, processor, sampleRate, blockSize, [] (int) {});
+// The busy setting at 192 kHz, where each oversampling choice costs the most.
+void processBlockBusyOversampledAt192k (benchmark::State& state)
+{
+    runPrepared (state, busy, 6, static_cast<float> (state.range (0)), 192000.0, static_cast<int> (state.range (1)));
 }
 
 void processBlockFiltersEngaged (benchmark::State& state)
@@ -168,9 +171,10 @@ const std::vector<std::vector<int64_t>> slotsRatesAndBlocks { benchmark::CreateD
 
 BENCHMARK (processBlockDefaults)->ArgsProduct (slotsRatesAndBlocks)->ArgNames ({ "slot", "rate", "block" });
 BENCHMARK (processBlockBusy)->ArgsProduct (slotsRatesAndBlocks)->ArgNames ({ "slot", "rate", "block" });
-BENCHMARK (processBlockBusyOversampled)
-    ->ArgsProduct ({ { 0, 1, 2, 3 }, { 48000, 192000 }, { 64, 512 } })
-    ->ArgNames ({ "os", "rate", "block" });
+BENCHMARK (processBlockBySize)
+    ->ArgsProduct ({ { 0, 1 }, { 0, 1, 2, 3 }, { 32, 64, 128, 512, 2048 } })
+    ->ArgNames ({ "busy", "os", "block" });
+BENCHMARK (processBlockBusyOversampledAt192k)->ArgsProduct ({ { 0, 1, 2, 3 }, { 64, 512 } })->ArgNames ({ "os", "block" });
 BENCHMARK (processBlockSwitching)->Arg (64)->Arg (512)->Arg (2048)->ArgName ("block");
 BENCHMARK (processBlockFiltersEngaged);
 BENCHMARK (prepareToPlay)->Arg (512)->Arg (2048)->ArgName ("block")->Unit (benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #include "dsp/RMSLevelDetector.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 void RMSLevelDetector::initialize (float sampleRate, float blockSize, int windowMs)
 {
@@ -9,6 +11,7 @@ void RMSLevelDetector::initialize (float sampleRate, float blockSize, int window
     // A block size of 0 or a nonsensical rate gives no window rather than an undefined cast.
     squares.assign (std::isfinite (entries) && entries >= 1.0f ? static_cast<std::size_t> (entries) : 0, 0.0f);
     writeIndex = 0;
+    sum = 0.0;
 }
 
 void RMSLevelDetector::addBlockRMS (float blockRms) noexcept
@@ -16,8 +19,14 @@ void RMSLevelDetector::addBlockRMS (float blockRms) noexcept
     if (squares.empty())
         return;
 
-    squares[writeIndex] = blockRms * blockRms;
+    const auto square = blockRms * blockRms;
+    sum += static_cast<double> (square) - static_cast<double> (squares[writeIndex]);
+    squares[writeIndex] = square;
     writeIndex = (writeIndex + 1) % squares.size();
+
+    // What the additions and subtractions rounded is dropped once per turn of the window.
+    if (writeIndex == 0)
+        sum = std::accumulate (squares.begin(), squares.end(), 0.0);
 }
 
 float RMSLevelDetector::getRMSLevel() const noexcept
@@ -25,9 +34,5 @@ float RMSLevelDetector::getRMSLevel() const noexcept
     if (squares.empty())
         return 0.0f;
 
-    auto sum = 0.0f;
-    for (const auto square : squares)
-        sum += square;
-
-    return std::sqrt (sum / static_cast<float> (squares.size()));
+    return static_cast<float> (std::sqrt (std::max (0.0, sum) / static_cast<double> (squares.size())));
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 // Sliding-window RMS over the last blocks (about 300 ms at the prepared block size), linear amplitude.
-// The window counts blocks, not samples.
+// The window counts blocks, not samples. A block costs the same however many the window holds.
 class RMSLevelDetector
 {
 public:
@@ -19,4 +19,6 @@ public:
 private:
     std::size_t writeIndex = 0;
     std::vector<float> squares;
+    double sum = 0.0; // of squares, kept as entries come and go; summed afresh once per turn
+
 };

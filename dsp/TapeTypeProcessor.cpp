@@ -15,13 +15,14 @@ constexpr float shelfQ = 0.70710677f;
 constexpr int captureBlockSize = 512; // fixed, so the captured response never depends on the host's blocks
 } // namespace
 
-TapeTypeProcessor::TapeTypeProcessor (TapeType type, TapeSpeed speed) : convolution (latency)
+TapeTypeProcessor::TapeTypeProcessor (TapeType type, TapeSpeed speed)
+    : convolution (juce::dsp::Convolution::NonUniform { headSamples })
 {
     requestResponse (type, speed);
 }
 
 TapeTypeProcessor::TapeTypeProcessor (TapeType type, TapeSpeed speed, juce::dsp::ConvolutionMessageQueue& loader)
-    : convolution (latency, loader)
+    : convolution (juce::dsp::Convolution::NonUniform { headSamples }, loader)
 {
     requestResponse (type, speed);
 }
@@ -59,7 +60,8 @@ void TapeTypeProcessor::prepare (double sampleRate, int samplesPerBlock)
 {
     const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (samplesPerBlock), 2 };
 
-    fftScratch.prepare (samplesPerBlock);
+    // The response's tail runs in transforms of its own partition size, whatever the host's block.
+    fftScratch.prepare (juce::jmax (samplesPerBlock, headSamples));
 
     for (auto& downsampler : downsamplers)
         downsampler.reset();

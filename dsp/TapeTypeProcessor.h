@@ -68,8 +68,10 @@ private:
     Oversampler& downsamplerFor (int factor) noexcept;
 
     StereoBiquad lowShelf; // a ProcessorDuplicator of juce::dsp::IIR::Filter, sample for sample
-    juce::dsp::Convolution::Latency latency { 0 };
-    juce::dsp::Convolution convolution { latency };
+    // Zero latency. The first samples of a response run in partitions of the host's block, the rest
+    // in partitions of this many: small host blocks cost little more per sample than large ones.
+    static constexpr int headSamples = 512;
+    juce::dsp::Convolution convolution { juce::dsp::Convolution::NonUniform { headSamples } };
     float drive = 1.0f;                       // linear, before the saturation
     float makeup = 1.0f;                      // linear, at the end of the chain
     float shelfFrequency = 10.0f;             // Hz

@@ -47,6 +47,7 @@ GuipluginAudioProcessor::GuipluginAudioProcessor (const juce::File& presetRoot, 
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     treeState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, nullptr, stateType, generateLayout());
+    raw = findRawValues();
     presetManager = std::make_unique<ProcessorPresetManager> (*this, *treeState, presetRoot, ".tvx", factoryPresets);
 
     // The host hears of a new latency from the message thread: JUCE's report takes a lock and
@@ -72,7 +73,7 @@ int GuipluginAudioProcessor::latencyForChoice (int choiceIndex) const noexcept
 
 void GuipluginAudioProcessor::timerCallback()
 {
-    setLatencySamples (latencyForChoice (juce::roundToInt (rawValue (ParameterIds::os))));
+    setLatencySamples (latencyForChoice (juce::roundToInt (raw.oversampling->load())));
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout GuipluginAudioProcessor::generateLayout() const
@@ -160,7 +161,7 @@ void GuipluginAudioProcessor::setStateInformation (const void* data, int sizeInB
 //==============================================================================
 void GuipluginAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    oversamplingIndex = juce::roundToInt (rawValue (ParameterIds::os));
+    oversamplingIndex = juce::roundToInt (raw.oversampling->load());
     preparedBlockSize = juce::jmax (1, samplesPerBlock);
 
     const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (preparedBlockSize),
@@ -225,19 +226,40 @@ void GuipluginAudioProcessor::releaseResources()
 }
 
 //==============================================================================
-float GuipluginAudioProcessor::rawValue (const char* parameterId) const
+GuipluginAudioProcessor::RawValues GuipluginAudioProcessor::findRawValues() const
 {
-    return treeState->getRawParameterValue (parameterId)->load();
+    using namespace ParameterIds;
+    const auto find = [this] (const char* id) -> const std::atomic<float>* {
+        const auto* value = treeState->getRawParameterValue (id);
+        jassert (value != nullptr);
+        return value;
+    };
+
+    RawValues values;
+    values.bias = find (biasKnob);
+    values.comp = find (compKnob);
+    values.crosstalk = find (crosstalkKnob);
+    values.lowPass = find (lpfKnob);
+    values.highPass = find (hpfKnob);
+    values.inputGain = find (inputGainKnob);
+    values.outputGain = find (outputGainKnob);
+    values.speed = find (speedPower);
+    values.gainLock = find (gainlockPower);
+    values.power = find (powerPower);
+    values.oversampling = find (os);
+
+    for (size_t type = 0; type < values.types.size(); ++type)
+        values.types[type] = find (typeButtons[type]);
+
+    return values;
 }
 
 GuipluginAudioProcessor::BlockSettings GuipluginAudioProcessor::readSettings() const
 {
-    using namespace ParameterIds;
-
     BlockSettings settings;
-    settings.oversamplingIndex = juce::roundToInt (rawValue (os));
-    settings.powerOn = isOn (rawValue (powerPower));
-    settings.gainLockOn = isOn (rawValue (gainlockPower));
+    settings.oversamplingIndex = juce::roundToInt (raw.oversampling->load());
+    settings.powerOn = isOn (raw.power->load());
+    settings.gainLockOn = isOn (raw.gainLock->load());
 
     // The inversion follows the type that will run: the last lit button, or with none lit the
     // previous type, which stays selected (dropping it there would flip the output's polarity).
@@ -245,7 +267,7 @@ GuipluginAudioProcessor::BlockSettings GuipluginAudioProcessor::readSettings() c
 
     for (auto type = 0; type < TapeSlots::numTypes; ++type)
     {
-        const auto lit = isOn (rawValue (typeButtons[type]));
+        const auto lit = isOn (raw.types[static_cast<size_t> (type)]->load());
         settings.typeOn[static_cast<size_t> (type)] = lit;
 
         if (lit)
@@ -254,14 +276,14 @@ GuipluginAudioProcessor::BlockSettings GuipluginAudioProcessor::readSettings() c
 
     settings.invertPolarity = TapeSlots::isInverted (static_cast<TapeType> (selectedType));
 
-    settings.speed = isOn (rawValue (speedPower)) ? TapeSpeed::Fast : TapeSpeed::Slow;
-    settings.crosstalk = rawValue (crosstalkKnob);
-    settings.lowPassHz = rawValue (lpfKnob);
-    settings.highPassHz = rawValue (hpfKnob);
-    settings.inputGainDb = rawValue (inputGainKnob);
-    settings.outputGainDb = rawValue (outputGainKnob);
-    settings.bias = rawValue (biasKnob);
-    settings.comp = rawValue (compKnob);
+    settings.speed = isOn (raw.speed->load()) ? TapeSpeed::Fast : TapeSpeed::Slow;
+    settings.crosstalk = raw.crosstalk->load();
+    settings.lowPassHz = raw.lowPass->load();
+    settings.highPassHz = raw.highPass->load();
+    settings.inputGainDb = raw.inputGain->load();
+    settings.outputGainDb = raw.outputGain->load();
+    settings.bias = raw.bias->load();
+    settings.comp = raw.comp->load();
     return settings;
 }
 

@@ -150,10 +150,29 @@ private:
     void fade (juce::AudioBuffer<float>& out, const juce::AudioBuffer<float>& from, const juce::AudioBuffer<float>& to,
                int partStart, int blockLength) const;
     void updateMeters (const juce::AudioBuffer<float>& buffer);
-    float rawValue (const char* parameterId) const;
+
+    // Each parameter's raw value, found once: a block reads them without searching by name.
+    struct RawValues
+    {
+        const std::atomic<float>* bias = nullptr;
+        const std::atomic<float>* comp = nullptr;
+        const std::atomic<float>* crosstalk = nullptr;
+        const std::atomic<float>* lowPass = nullptr;
+        const std::atomic<float>* highPass = nullptr;
+        const std::atomic<float>* inputGain = nullptr;
+        const std::atomic<float>* outputGain = nullptr;
+        const std::atomic<float>* speed = nullptr;
+        const std::atomic<float>* gainLock = nullptr;
+        const std::atomic<float>* power = nullptr;
+        const std::atomic<float>* oversampling = nullptr;
+        std::array<const std::atomic<float>*, TapeSlots::numTypes> types {}; // A to F
+    };
+
+    RawValues findRawValues() const;
 
     std::unique_ptr<juce::AudioProcessorValueTreeState> treeState;
     std::unique_ptr<ProcessorPresetManager> presetManager;
+    RawValues raw;
 
     // juce::dsp::LadderFilter's own filters, sample for sample, run together in one pass.
     FusedLadderFilter lowPassFilter, highPassFilter;
