@@ -20,5 +20,7 @@ public:
     }
 
     std::function<void()> onClick;
+
+private:
     float dimAlpha;
 };

@@ -75,9 +75,10 @@ void ModernPresetMenu::prepareToShow (std::vector<CategoryItem> newCategories, i
     currentPresetIndex = currentIndex;
 
     setSize (width, heightFor (categories.size()));
-    hoveredIndex = selectedIndex = expandedIndex = -1;
-    scrollOffset = 0;
-    updateScrollBar();
+    setHoveredIndex (-1);
+    setSelectedIndex (-1);
+    expandedIndex = -1;
+    scrollToTop();
     repaint();
 }
 
@@ -123,8 +124,8 @@ void ModernPresetMenu::autoExpandCurrentCategory()
         return;
 
     const auto index = (int) std::distance (categories.begin(), found);
-    selectedIndex = index;
-    hoveredIndex = -1;
+    setSelectedIndex (index);
+    setHoveredIndex (-1);
     scrollRowIntoView (index);
     openCurrentCategoryLater (index);
     repaint();
@@ -237,8 +238,8 @@ void ModernPresetMenu::returnFromSubMenu()
 
     if (wasOpen >= 0)
     {
-        selectedIndex = wasOpen;
-        hoveredIndex = -1;
+        setSelectedIndex (wasOpen);
+        setHoveredIndex (-1);
         ignoreNextMouseMove = true;
         repaint();
     }
@@ -255,7 +256,7 @@ int ModernPresetMenu::rowAt (int y) const noexcept
     if (y < headerHeight)
         return -1;
 
-    const auto row = (y - headerHeight + scrollOffset) / rowHeight;
+    const auto row = (y - headerHeight + getScrollOffset()) / rowHeight;
     return isValidRow (row) ? row : -1;
 }
 
@@ -277,10 +278,10 @@ void ModernPresetMenu::mouseMove (const juce::MouseEvent& e)
 
     const auto row = rowAt (e.y);
 
-    if (row != hoveredIndex)
+    if (row != getHoveredIndex())
     {
-        hoveredIndex = row;
-        selectedIndex = -1;
+        setHoveredIndex (row);
+        setSelectedIndex (-1);
         repaint();
     }
 }
@@ -289,8 +290,8 @@ void ModernPresetMenu::mouseEnter (const juce::MouseEvent& e)
 {
     if (const auto row = rowAt (e.y); row >= 0)
     {
-        hoveredIndex = row;
-        selectedIndex = -1;
+        setHoveredIndex (row);
+        setSelectedIndex (-1);
         repaint();
     }
 }
@@ -342,10 +343,10 @@ bool ModernPresetMenu::keyForRows (const juce::KeyPress& key)
 
 void ModernPresetMenu::focusGained (FocusChangeType)
 {
-    if (selectedIndex < 0 && ! categories.empty())
+    if (getSelectedIndex() < 0 && ! categories.empty())
     {
-        hoveredIndex = -1;
-        selectedIndex = 0;
+        setHoveredIndex (-1);
+        setSelectedIndex (0);
     }
 
     repaint();

@@ -46,8 +46,12 @@ public:
     // The favourites list that marks the sub-menu's hearts; not owned.
     void setFavoritesManager (FavoritesManager* favorites) noexcept { favoritesManager = favorites; }
 
+    FavoritesManager* getFavoritesManager() const noexcept { return favoritesManager; }
+
     PresetSubMenu* getSubMenu() const noexcept { return subMenu.get(); }
+    // The category whose sub-menu is open, -1 for none.
     int getExpandedIndex() const noexcept { return expandedIndex; }
+    const std::vector<CategoryItem>& getCategories() const noexcept { return categories; }
 
     // The window's height for `count` categories.
     int heightFor (size_t count) const noexcept;
@@ -62,19 +66,11 @@ public:
 
     // Closes the whole menu; the selector sets it to its hideMenu.
     std::function<void()> onClose;
-    std::unique_ptr<PresetSubMenu> subMenu;
-    std::vector<CategoryItem> categories;
-    int currentPresetIndex = -1; // flat-list position of the current preset, -1 for none
-    int expandedIndex = -1;      // category whose sub-menu is open, -1 for none
-    juce::Font font;
-    std::function<void (int)> onPresetSelected;
-    FavoritesManager* favoritesManager = nullptr; // not owned; marks the favourites among the rows
+
     static constexpr int headerHeight = 36;
     static constexpr int rowHeight = 38;
     static constexpr int padding = 7;
     static constexpr int maxHeight = 350;
-    bool ignoreNextMouseMove = false; // after returning from the sub-menu, keep the keyboard's row
-
     static constexpr int subMenuGap = 5; // between this window and the sub-menu
 
 protected:
@@ -92,6 +88,15 @@ private:
     void returnFromSubMenu();
     void paintHeader (juce::Graphics& g, int w, int h);
     void paintRowIcon (juce::Graphics& g, const CategoryItem& category, float c, bool active);
+
+    std::unique_ptr<PresetSubMenu> subMenu;
+    std::vector<CategoryItem> categories;
+    int currentPresetIndex = -1; // flat-list position of the current preset, -1 for none
+    int expandedIndex = -1;
+    juce::Font font;
+    std::function<void (int)> onPresetSelected;
+    FavoritesManager* favoritesManager = nullptr; // not owned; marks the favourites among the rows
+    bool ignoreNextMouseMove = false; // after returning from the sub-menu, keep the keyboard's row
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernPresetMenu)
 };

@@ -42,8 +42,7 @@ void ModernPresetSelector::showMenu()
     if (overlayParent != nullptr)
         dimOverlayParent();
 
-    if (menu == nullptr)
-        createMenu();
+    getOrCreateMenu();
 
     menu->setOnPresetSelected ([this] (int position)
     {
@@ -69,14 +68,21 @@ void ModernPresetSelector::showMenu()
 
 void ModernPresetSelector::dimOverlayParent()
 {
-    overlay = std::make_unique<DimmedOverlay2>();
-    overlay->dimAlpha = dimming;
+    overlay = std::make_unique<DimmedOverlay2> (dimming);
     overlay->setInterceptsMouseClicks (true, false);
     overlay->setAlwaysOnTop (true);
     overlay->setBounds (overlayParent->getLocalBounds());
     // Closing the menu deletes the layer: the layer uses nothing of itself after this runs.
     overlay->onClick = [this] { hideMenu(); };
     overlayParent->addAndMakeVisible (*overlay);
+}
+
+ModernPresetMenu& ModernPresetSelector::getOrCreateMenu()
+{
+    if (menu == nullptr)
+        createMenu();
+
+    return *menu;
 }
 
 void ModernPresetSelector::createMenu()
@@ -100,7 +106,7 @@ void ModernPresetSelector::focusMenuLater()
         shown.grabKeyboardFocus();
         shown.updateMouseCursor();
 
-        if (shown.hoveredIndex < 0)
+        if (shown.getHoveredIndex() < 0)
             shown.focusGained (juce::Component::focusChangedDirectly);
     });
 }

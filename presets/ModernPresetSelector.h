@@ -12,6 +12,8 @@
 // Darkens the window behind the open preset menu; a press on it closes the menu.
 class DimmedOverlay2 : public DimmingLayer
 {
+public:
+    using DimmingLayer::DimmingLayer;
 };
 
 // The bar in the editor's top bar that shows the current preset's name and opens the category menu
@@ -36,7 +38,12 @@ public:
     void setPresets (std::vector<ModernPresetMenu::CategoryItem> newCategories, int currentIndex,
                      const juce::String& name);
     const juce::String& getDisplayName() const noexcept { return displayName; }
+    const std::vector<ModernPresetMenu::CategoryItem>& getCategories() const noexcept { return categories; }
+    int getCurrentPresetIndex() const noexcept { return currentPresetIndex; }
+    // nullptr until the menu first opens.
     ModernPresetMenu* getMenu() const noexcept { return menu.get(); }
+    // The menu, created as at its first opening (onMenuCreated runs then) when there is none yet.
+    ModernPresetMenu& getOrCreateMenu();
     // The component that the menu's dimming covers; not owned.
     void setOverlayParent (juce::Component* parent) noexcept { overlayParent = parent; }
 
@@ -48,16 +55,6 @@ public:
     std::function<void (int)> onPresetSelected;
     // Runs once, right after the menu is first created; set by the preset library.
     std::function<void()> onMenuCreated;
-    // Created at the first opening and kept for the selector's lifetime.
-    std::unique_ptr<ModernPresetMenu> menu;
-    juce::String displayName { "Init" };
-    juce::Path arrowPath;
-    juce::Font font;
-    std::unique_ptr<DimmedOverlay2> overlay; // exists while the menu is open
-    std::vector<ModernPresetMenu::CategoryItem> categories;
-    int currentPresetIndex = -1; // -1 for none
-    juce::Component* overlayParent = nullptr; // not owned; dimmed while the menu is open
-    bool buttonWasDown = false; // a mouse button was down at the previous watch tick
 
     static constexpr int watchIntervalMs = 50;
     static constexpr int menuGap = 5; // between the bar's bottom and the menu
@@ -69,6 +66,17 @@ private:
     void focusMenuLater();
     bool isAnyMouseButtonDown() const;
     bool isDragFromInside() const;
+
+    // Created at the first opening and kept for the selector's lifetime.
+    std::unique_ptr<ModernPresetMenu> menu;
+    juce::String displayName { "Init" };
+    juce::Path arrowPath;
+    juce::Font font;
+    std::unique_ptr<DimmedOverlay2> overlay; // exists while the menu is open
+    std::vector<ModernPresetMenu::CategoryItem> categories;
+    int currentPresetIndex = -1; // -1 for none
+    juce::Component* overlayParent = nullptr; // not owned; dimmed while the menu is open
+    bool buttonWasDown = false; // a mouse button was down at the previous watch tick
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernPresetSelector)
 };

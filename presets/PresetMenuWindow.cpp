@@ -60,6 +60,12 @@ void PresetMenuWindow::scrollRowIntoView (int index)
         showScrollOffset();
 }
 
+void PresetMenuWindow::scrollToTop()
+{
+    scrollOffset = 0;
+    updateScrollBar();
+}
+
 void PresetMenuWindow::showScrollOffset()
 {
     scrollBar.setCurrentRangeStart ((double) scrollOffset, juce::sendNotificationAsync);

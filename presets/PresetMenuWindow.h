@@ -37,10 +37,16 @@ public:
     void focusLost (FocusChangeType cause) override;
     void scrollBarMoved (juce::ScrollBar* bar, double newRangeStart) override;
 
-    int hoveredIndex = -1;
-    int selectedIndex = -1; // keyboard selection; wins over the hover highlight
-    juce::ScrollBar scrollBar { true };
-    int scrollOffset = 0;   // in pixels
+    // The keyboard's row and the pointer's row, -1 for none; the keyboard's wins the highlight.
+    int getSelectedIndex() const noexcept { return selectedIndex; }
+    int getHoveredIndex() const noexcept { return hoveredIndex; }
+    // Each sets its row alone and repaints nothing: callers decide both.
+    void setSelectedIndex (int index) noexcept { selectedIndex = index; }
+    void setHoveredIndex (int index) noexcept { hoveredIndex = index; }
+
+    // Pixels the rows are scrolled up by.
+    int getScrollOffset() const noexcept { return scrollOffset; }
+    const juce::ScrollBar& getScrollBar() const noexcept { return scrollBar; }
 
     static constexpr int width = 270;
     static constexpr float wheelPixelsPerUnit = 50.0f;
@@ -63,6 +69,8 @@ protected:
     void moveSelectionUp();
     void moveSelectionDown();
     void scrollRowIntoView (int index);
+    // Back to the first row, the scroll bar fitted to the rows there are now.
+    void scrollToTop();
 
     void paintSurface (juce::Graphics& g, int lw) const;
     // Calls paintRow for every row that shows, clipped to the list below the header.
@@ -76,6 +84,10 @@ private:
     void showScrollOffset();
 
     const Surface surface;
+    int hoveredIndex = -1;
+    int selectedIndex = -1;
+    juce::ScrollBar scrollBar { true };
+    int scrollOffset = 0; // in pixels
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetMenuWindow)
 };

@@ -46,10 +46,10 @@ void PresetSubMenu::setItems (const std::vector<MenuItem>& newItems)
     contentHeight = (int) items.size() * itemHeight + 2 * padding;
 
     setSize (width, juce::jmin (maxHeight, contentHeight));
-    scrollOffset = 0;
-    updateScrollBar();
+    scrollToTop();
 
-    hoveredIndex = selectedIndex = -1;
+    setHoveredIndex (-1);
+    setSelectedIndex (-1);
     repaint();
 
     hoverTicks = 0;
@@ -68,19 +68,19 @@ void PresetSubMenu::trackPointerAfterFilling()
 
     if (getScreenBounds().contains (pointer))
     {
-        const auto previous = hoveredIndex;
-        const auto y = getLocalPoint (nullptr, pointer).y + scrollOffset;
+        const auto previous = getHoveredIndex();
+        const auto y = getLocalPoint (nullptr, pointer).y + getScrollOffset();
         const auto row = (y - padding) / itemHeight;
-        hoveredIndex = (y >= padding && y < contentHeight - padding && isValidRow (row)) ? row : -1;
+        setHoveredIndex ((y >= padding && y < contentHeight - padding && isValidRow (row)) ? row : -1);
 
-        if (hoveredIndex != previous)
+        if (getHoveredIndex() != previous)
             repaint();
     }
 
     if (const auto current = firstCurrentRow(); current >= 0)
     {
         scrollRowIntoView (current);
-        selectedIndex = current;
+        setSelectedIndex (current);
     }
 }
 
@@ -96,7 +96,7 @@ int PresetSubMenu::firstCurrentRow() const noexcept
 int PresetSubMenu::rowAt (int y) const noexcept
 {
     // Truncated toward zero: the padding band above the first row belongs to it.
-    const auto row = (scrollOffset + y - padding) / itemHeight;
+    const auto row = (getScrollOffset() + y - padding) / itemHeight;
     return isValidRow (row) ? row : -1;
 }
 
@@ -117,16 +117,16 @@ void PresetSubMenu::timerCallback()
         {
             const auto row = rowAt (getLocalPoint (nullptr, pointer).y);
 
-            if (row >= 0 && row != hoveredIndex)
+            if (row >= 0 && row != getHoveredIndex())
             {
-                hoveredIndex = row;
-                selectedIndex = -1;
+                setHoveredIndex (row);
+                setSelectedIndex (-1);
                 repaint();
             }
         }
-        else if (hoveredIndex != -1)
+        else if (getHoveredIndex() != -1)
         {
-            hoveredIndex = -1;
+            setHoveredIndex (-1);
             repaint();
         }
     }
@@ -153,11 +153,11 @@ void PresetSubMenu::mouseMove (const juce::MouseEvent&)
     setMouseCursor (onHeart ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
     const auto heartRow = onHeart ? row : -1;
 
-    if (row != hoveredIndex || heartRow != hoveredHeartIndex)
+    if (row != getHoveredIndex() || heartRow != hoveredHeartIndex)
     {
-        hoveredIndex = row;
+        setHoveredIndex (row);
         hoveredHeartIndex = heartRow;
-        selectedIndex = -1;
+        setSelectedIndex (-1);
         repaint();
     }
 }
@@ -242,14 +242,14 @@ void PresetSubMenu::chooseLater (int index)
 
 void PresetSubMenu::focusGained (FocusChangeType)
 {
-    if (hoveredIndex >= 0)
+    if (getHoveredIndex() >= 0)
     {
-        selectedIndex = hoveredIndex;
-        hoveredIndex = -1;
+        setSelectedIndex (getHoveredIndex());
+        setHoveredIndex (-1);
     }
-    else if (selectedIndex < 0 && ! items.empty())
+    else if (getSelectedIndex() < 0 && ! items.empty())
     {
-        selectedIndex = juce::jmax (0, firstCurrentRow());
+        setSelectedIndex (juce::jmax (0, firstCurrentRow()));
     }
 
     repaint();

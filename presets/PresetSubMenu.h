@@ -54,15 +54,9 @@ public:
     // Receives the file whose heart was clicked; set by the preset library.
     std::function<void (const juce::File&)> onHeartClicked;
 
-    std::vector<MenuItem> items;
-    int hoverTicks = 0;         // ticks of the hover tracking since the last setItems
-    int hoveredHeartIndex = -1;
-    juce::Font font;
     static constexpr int itemHeight = 32;
     static constexpr int padding = 7; // empty band above the first row and below the last
     static constexpr int maxHeight = 300;
-    int contentHeight = 0;      // rows plus both padding bands
-
     static constexpr int hoverTrackingMs = 20;
     static constexpr int lastHoverTick = 15; // the tick that finds this many stops the tracking
 
@@ -79,6 +73,12 @@ private:
     void paintShade (juce::Graphics& g, int lw) const;
     void paintHeart (juce::Graphics& g, const MenuItem& item, int index, int top, int lw) const;
     void paintBadge (juce::Graphics& g, juce::Rectangle<int> row, int top) const;
+
+    std::vector<MenuItem> items;
+    int hoverTicks = 0;    // ticks of the hover tracking since the last setItems
+    int hoveredHeartIndex = -1;
+    juce::Font font;
+    int contentHeight = 0; // rows plus both padding bands
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSubMenu)
 };

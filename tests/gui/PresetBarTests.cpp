@@ -128,7 +128,7 @@ TEST_F (PresetBar, PreviousAndNextStepThroughTheFlatListWithWrapAroundEachOneUnd
     }
 
     EXPECT_NEAR (raw ("biasKnob"), 0.2f, 1.0e-3f);
-    EXPECT_EQ (library().getSelector().displayName, "b1");
+    EXPECT_EQ (library().getSelector().getDisplayName(), "b1");
 
     // Each step is one undo step back to the settings (and the name) before it.
     click (EditorLayout::undoButton);
@@ -237,7 +237,7 @@ TEST_F (PresetBar, DeleteClearsTheNameAndASecondMinusShowsNoDialog)
     clickDialogButton ("Delete");
     EXPECT_FALSE (root.getChildFile ("User/u1.tvx").exists());
     EXPECT_EQ (current(), "");
-    EXPECT_EQ (library().getSelector().displayName, "Init");
+    EXPECT_EQ (library().getSelector().getDisplayName(), "Init");
     settle (ModernPresetSelectorWrapper::pollIntervalMs + 100);
     EXPECT_FALSE (heart().getFavoriteState());
 

@@ -103,7 +103,7 @@ TEST_F (PresetBrowser, WindowHeightsAndScrollBarsFollowTheNumberOfRows)
         openMenu();
         ASSERT_TRUE (menuIsOpen()) << categories;
         EXPECT_EQ (XSession::get().areaOfWindow (windowOf (menu())).getHeight(), height) << categories;
-        EXPECT_EQ (menu().scrollBar.isVisible(), scrollBar) << categories;
+        EXPECT_EQ (menu().getScrollBar().isVisible(), scrollBar) << categories;
         if (categories > 1)
         {
             EXPECT_EQ (thumbPixels (menu()) > 20, scrollBar) << categories;
@@ -119,7 +119,7 @@ TEST_F (PresetBrowser, WindowHeightsAndScrollBarsFollowTheNumberOfRows)
         openMenu();
         ASSERT_TRUE (subMenu().isVisible()) << presets;
         EXPECT_EQ (XSession::get().areaOfWindow (windowOf (subMenu())).getHeight(), height) << presets;
-        EXPECT_EQ (subMenu().scrollBar.isVisible(), scrollBar) << presets;
+        EXPECT_EQ (subMenu().getScrollBar().isVisible(), scrollBar) << presets;
         EXPECT_EQ (thumbPixels (subMenu()) > 20, scrollBar) << presets;
         closeMenu();
     }
@@ -136,7 +136,7 @@ TEST_F (PresetBrowser, TheWheelScrollsFiftyPixelsPerUnitAndStopsAtBothEnds)
     openMenu();
     XSession::get().moveTo (categoryRow (1));
     XSession::get().wheel (-3);
-    EXPECT_EQ (menu().scrollOffset, 0) << "a list that fits does not move";
+    EXPECT_EQ (menu().getScrollOffset(), 0) << "a list that fits does not move";
     closeMenu();
 
     makeCategories (12); // largest offset 12 x 38 - (350 - 36) = 142
@@ -145,14 +145,14 @@ TEST_F (PresetBrowser, TheWheelScrollsFiftyPixelsPerUnitAndStopsAtBothEnds)
     XSession::get().moveTo (categoryRow (2));
     const auto top = XSession::get().grab (menu().getScreenBounds());
     XSession::get().wheel (-1);
-    EXPECT_EQ (menu().scrollOffset, notch);
+    EXPECT_EQ (menu().getScrollOffset(), notch);
     EXPECT_GT (difference (XSession::get().grab (menu().getScreenBounds()), top), 1.0) << "the rows moved on screen";
     XSession::get().wheel (-30);
-    EXPECT_EQ (menu().scrollOffset, 142);
+    EXPECT_EQ (menu().getScrollOffset(), 142);
     XSession::get().wheel (5);
-    EXPECT_EQ (menu().scrollOffset, 142 - 5 * notch);
+    EXPECT_EQ (menu().getScrollOffset(), 142 - 5 * notch);
     XSession::get().wheel (30);
-    EXPECT_EQ (menu().scrollOffset, 0);
+    EXPECT_EQ (menu().getScrollOffset(), 0);
     closeMenu();
 
     makeCategoryOf (12); // largest offset 12 x 32 + 14 - 300 = 98
@@ -160,11 +160,11 @@ TEST_F (PresetBrowser, TheWheelScrollsFiftyPixelsPerUnitAndStopsAtBothEnds)
     XSession::get().moveTo (presetRow (1));
     settle (40);
     XSession::get().wheel (-2);
-    EXPECT_EQ (subMenu().scrollOffset, 2 * notch);
+    EXPECT_EQ (subMenu().getScrollOffset(), 2 * notch);
     XSession::get().wheel (-30);
-    EXPECT_EQ (subMenu().scrollOffset, 98);
+    EXPECT_EQ (subMenu().getScrollOffset(), 98);
     XSession::get().wheel (30);
-    EXPECT_EQ (subMenu().scrollOffset, 0);
+    EXPECT_EQ (subMenu().getScrollOffset(), 0);
 }
 
 TEST_F (PresetBrowser, KeysMoveThroughBothWindowsAsTabled)
@@ -256,8 +256,8 @@ TEST_F (PresetBrowser, ClicksOnRowsOpenCategoriesAndChoosePresetsTheHeaderCloses
     openMenu();
 
     XSession::get().click (categoryRow (3));
-    EXPECT_EQ (menu().expandedIndex, 3);
-    EXPECT_EQ (subMenu().items.size(), (size_t) 3);
+    EXPECT_EQ (menu().getExpandedIndex(), 3);
+    EXPECT_EQ (subMenu().getItems().size(), (size_t) 3);
 
     // The 7-pixel band above the first row belongs to it.
     XSession::get().click (subMenu().getScreenPosition() + juce::Point<int> (100, 3));
@@ -266,10 +266,10 @@ TEST_F (PresetBrowser, ClicksOnRowsOpenCategoriesAndChoosePresetsTheHeaderCloses
     EXPECT_EQ (countPopupWindows(), 0);
 
     openMenu();
-    EXPECT_EQ (menu().expandedIndex, 3);
+    EXPECT_EQ (menu().getExpandedIndex(), 3);
     XSession::get().click (presetRow (2));
     EXPECT_EQ (store().getCurrentPresetName(), "k3");
-    EXPECT_EQ (library().getSelector().displayName, "k3");
+    EXPECT_EQ (library().getSelector().getDisplayName(), "k3");
 
     openMenu();
     XSession::get().click (menu().getScreenPosition() + juce::Point<int> (100, 18)); // the header
@@ -316,11 +316,11 @@ TEST_F (PresetBrowser, APressOutsideClosesWithinOneWatchTickADragFromInsideDoesN
 
     // The scroll bar's thumb dragged down and out of the window, released far outside.
     openMenu();
-    const auto thumb = menu().scrollBar.getScreenBounds().getCentre().withY (menu().scrollBar.getScreenY() + 20);
+    const auto thumb = menu().getScrollBar().getScreenBounds().getCentre().withY (menu().getScrollBar().getScreenY() + 20);
     XSession::get().drag (thumb, farFromEverything.withY (thumb.y + 400), 30);
     settle (120);
     EXPECT_TRUE (menuIsOpen());
-    EXPECT_EQ (menu().scrollOffset, 142);
+    EXPECT_EQ (menu().getScrollOffset(), 142);
 
     // A press that starts on a category row and leaves the windows.
     XSession::get().drag (categoryRow (5), farFromEverything, 30);
@@ -348,17 +348,17 @@ TEST_F (PresetBrowser, AHeartClickTogglesTheFavouriteRebuildsTheRowsAndKeepsTheO
     // "Favorites" appears in front: the open row 2 now shows "user".
     XSession::get().click (heartOf (0));
     EXPECT_EQ (favorites.loadFileAsString(), "Bass/b1.tvx\r\n");
-    EXPECT_EQ (menu().categories.front().name, "Favorites");
-    EXPECT_EQ (menu().expandedIndex, 2);
-    EXPECT_EQ (subMenu().items.front().name, "u1");
+    EXPECT_EQ (menu().getCategories().front().name, "Favorites");
+    EXPECT_EQ (menu().getExpandedIndex(), 2);
+    EXPECT_EQ (subMenu().getItems().front().name, "u1");
     EXPECT_EQ (menu().getHeight(), 50 + 38 * 6) << "the new row is not cut off";
     EXPECT_EQ (XSession::get().areaOfWindow (windowOf (menu())).getHeight(), 50 + 38 * 6);
 
     // Its heart shows filled (0xffff6b6b) in the "Favorites" row and in the Bass rows.
     XSession::get().click (categoryRow (0));
-    ASSERT_EQ (menu().expandedIndex, 0);
-    ASSERT_EQ (subMenu().items.size(), (size_t) 1);
-    EXPECT_TRUE (subMenu().items.front().favorite);
+    ASSERT_EQ (menu().getExpandedIndex(), 0);
+    ASSERT_EQ (subMenu().getItems().size(), (size_t) 1);
+    EXPECT_TRUE (subMenu().getItems().front().favorite);
     // (Below the heart's middle: its cleft lies above.)
     const auto heartCentre = XSession::get().grab ({ heartOf (0).x, heartOf (0).y + 4, 1, 1 }).getPixelAt (0, 0);
     EXPECT_GT (heartCentre.getRed(), 200);
@@ -370,9 +370,9 @@ TEST_F (PresetBrowser, AHeartClickTogglesTheFavouriteRebuildsTheRowsAndKeepsTheO
     // The last favourite goes: so does "Favorites", and row 0 is "Default".
     XSession::get().click (heartOf (0));
     EXPECT_EQ (favorites.loadFileAsString(), "");
-    EXPECT_EQ (menu().categories.front().name, "Default");
-    EXPECT_EQ (menu().expandedIndex, 0);
-    EXPECT_EQ (subMenu().items.front().name, "Default");
+    EXPECT_EQ (menu().getCategories().front().name, "Default");
+    EXPECT_EQ (menu().getExpandedIndex(), 0);
+    EXPECT_EQ (subMenu().getItems().front().name, "Default");
     EXPECT_EQ (menu().getHeight(), 50 + 38 * 5);
 
     // A heart of a preset whose file has gone does nothing.
@@ -390,25 +390,25 @@ TEST_F (PresetBrowser, FavoritesAppearingInAFullMenuBringsTheScrollBar)
     makeCurrent ("C03/c03.tvx");
     openMenu();
     ASSERT_EQ (menu().getHeight(), 350);
-    ASSERT_FALSE (menu().scrollBar.isVisible());
+    ASSERT_FALSE (menu().getScrollBar().isVisible());
 
     XSession::get().click (heartOf (0));
-    EXPECT_EQ (menu().categories.size(), (size_t) 9);
-    EXPECT_TRUE (menu().scrollBar.isVisible()) << "the ninth row is within reach";
+    EXPECT_EQ (menu().getCategories().size(), (size_t) 9);
+    EXPECT_TRUE (menu().getScrollBar().isVisible()) << "the ninth row is within reach";
     EXPECT_GT (thumbPixels (menu()), 20);
 
     XSession::get().moveTo (categoryRow (4));
     XSession::get().wheel (-30);
-    EXPECT_EQ (menu().scrollOffset, 9 * 38 - (350 - 36));
+    EXPECT_EQ (menu().getScrollOffset(), 9 * 38 - (350 - 36));
 
     // "Favorites", scrolled mostly out of view, holds c03: its heart empties the list again.
     XSession::get().click (menu().getScreenPosition() + juce::Point<int> (100, 36 + 4));
-    ASSERT_EQ (menu().expandedIndex, 0);
-    ASSERT_EQ (subMenu().items.front().name, "c03");
+    ASSERT_EQ (menu().getExpandedIndex(), 0);
+    ASSERT_EQ (subMenu().getItems().front().name, "c03");
     XSession::get().click (heartOf (0));
-    EXPECT_EQ (menu().categories.size(), (size_t) 8);
-    EXPECT_FALSE (menu().scrollBar.isVisible());
-    EXPECT_EQ (menu().scrollOffset, 0);
+    EXPECT_EQ (menu().getCategories().size(), (size_t) 8);
+    EXPECT_FALSE (menu().getScrollBar().isVisible());
+    EXPECT_EQ (menu().getScrollOffset(), 0);
 }
 
 TEST_F (PresetBrowser, FavoritesAppearsWhenTheListGainsAnEntryAndGoesWhenItIsEmpty)
@@ -418,21 +418,21 @@ TEST_F (PresetBrowser, FavoritesAppearsWhenTheListGainsAnEntryAndGoesWhenItIsEmp
     makeCurrent ("Keys/k2.tvx");
 
     openMenu();
-    EXPECT_EQ (menu().categories.front().name, "Default");
-    EXPECT_EQ (menu().expandedIndex, 3);
+    EXPECT_EQ (menu().getCategories().front().name, "Default");
+    EXPECT_EQ (menu().getExpandedIndex(), 3);
     closeMenu();
 
     // The preset bar's heart marks the current preset; the menu then opens "Favorites", first.
     XSession::get().click (centreOf (*editor, EditorLayout::heartButton));
     openMenu();
-    EXPECT_EQ (menu().categories.front().name, "Favorites");
+    EXPECT_EQ (menu().getCategories().front().name, "Favorites");
     EXPECT_EQ (menuState(), "open sel=0 exp=0 sub[k2*+] subsel=0 keys=menu");
     closeMenu();
 
     XSession::get().click (centreOf (*editor, EditorLayout::heartButton));
     openMenu();
-    EXPECT_EQ (menu().categories.front().name, "Default");
-    EXPECT_EQ (menu().expandedIndex, 3);
+    EXPECT_EQ (menu().getCategories().front().name, "Default");
+    EXPECT_EQ (menu().getExpandedIndex(), 3);
 }
 
 TEST_F (PresetBrowser, APointerRestingWhereTheListOpensIsHighlightedWithoutTheKeys)
@@ -449,9 +449,9 @@ TEST_F (PresetBrowser, APointerRestingWhereTheListOpensIsHighlightedWithoutTheKe
     settle (30);
 
     menu().showSubMenu (3);
-    for (auto waitedMs = 0; subMenu().hoveredIndex != 1 && waitedMs < 1000; waitedMs += 15)
+    for (auto waitedMs = 0; subMenu().getHoveredIndex() != 1 && waitedMs < 1000; waitedMs += 15)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (15);
-    EXPECT_EQ (subMenu().hoveredIndex, 1);
+    EXPECT_EQ (subMenu().getHoveredIndex(), 1);
     EXPECT_TRUE (menu().hasKeyboardFocus (true));
 }
 

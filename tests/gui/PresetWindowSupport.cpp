@@ -103,10 +103,10 @@ ModernPresetSelectorWrapper& PresetWindowTest::library()
 
 ModernPresetMenu& PresetWindowTest::menu()
 {
-    if (selector().menu == nullptr)
+    if (selector().getMenu() == nullptr)
         throw std::runtime_error ("the menu was never opened");
 
-    return *selector().menu;
+    return *selector().getMenu();
 }
 
 void PresetWindowTest::openMenu()
@@ -118,14 +118,14 @@ void PresetWindowTest::openMenu()
 juce::Point<int> PresetWindowTest::categoryRow (int row)
 {
     auto& m = menu();
-    return m.getScreenPosition() + juce::Point<int> (m.getWidth() / 2, m.headerHeight + m.rowHeight * row + m.rowHeight / 2 - m.scrollOffset);
+    return m.getScreenPosition() + juce::Point<int> (m.getWidth() / 2, m.headerHeight + m.rowHeight * row + m.rowHeight / 2 - m.getScrollOffset());
 }
 
 juce::Point<int> PresetWindowTest::presetRow (int row)
 {
     auto& sub = subMenu();
     // Left of the heart and the badge, on the name.
-    return sub.getScreenPosition() + juce::Point<int> (100, sub.padding + sub.itemHeight * row + sub.itemHeight / 2 - sub.scrollOffset);
+    return sub.getScreenPosition() + juce::Point<int> (100, sub.padding + sub.itemHeight * row + sub.itemHeight / 2 - sub.getScrollOffset());
 }
 
 juce::Point<int> PresetWindowTest::heartOf (int row)
@@ -142,16 +142,16 @@ juce::String PresetWindowTest::menuState()
     auto& m = menu();
     auto& sub = subMenu();
     juce::String state;
-    state << "open sel=" << m.selectedIndex << " exp=" << m.expandedIndex;
+    state << "open sel=" << m.getSelectedIndex() << " exp=" << m.getExpandedIndex();
 
     if (sub.isVisible())
     {
         juce::StringArray rows;
 
-        for (const auto& item : sub.items)
+        for (const auto& item : sub.getItems())
             rows.add (item.name + (item.isCurrent ? "*" : "") + (item.favorite ? "+" : ""));
 
-        state << " sub[" << rows.joinIntoString (" ") << "] subsel=" << sub.selectedIndex;
+        state << " sub[" << rows.joinIntoString (" ") << "] subsel=" << sub.getSelectedIndex();
     }
 
     const auto keys = m.hasKeyboardFocus (true) ? "menu" : sub.hasKeyboardFocus (true) ? "sub" : "none";

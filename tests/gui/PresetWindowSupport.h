@@ -37,8 +37,8 @@ protected:
     ModernPresetSelectorWrapper& library();
     ModernPresetSelector& selector() { return library().getSelector(); }
     ModernPresetMenu& menu();
-    PresetSubMenu& subMenu() { return *menu().subMenu; }
-    bool menuIsOpen() { return selector().menu != nullptr && selector().menu->isVisible(); }
+    PresetSubMenu& subMenu() { return *menu().getSubMenu(); }
+    bool menuIsOpen() { return selector().isMenuOpen(); }
 
     // A click on the preset name, then time for the deferred calls of the opening.
     void openMenu();

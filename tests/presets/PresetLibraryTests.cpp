@@ -89,7 +89,7 @@ protected:
         library->refresh();
     }
 
-    const std::vector<ModernPresetMenu::CategoryItem>& categories() { return library->getSelector().categories; }
+    const std::vector<ModernPresetMenu::CategoryItem>& categories() { return library->getSelector().getCategories(); }
 };
 
 struct FolderExample
@@ -160,18 +160,18 @@ TEST_F (PresetBrowserComponent, TheSelectorShowsTheCurrentPresetItsMarkerAndInit
 
     setCurrentName ("b1");
     library->refresh();
-    EXPECT_EQ (selector.displayName, "b1");
-    EXPECT_EQ (selector.currentPresetIndex, 2);
+    EXPECT_EQ (selector.getDisplayName(), "b1");
+    EXPECT_EQ (selector.getCurrentPresetIndex(), 2);
 
     setCurrentName ("b1", true);
     library->refresh();
-    EXPECT_EQ (selector.displayName, "b1*");
-    EXPECT_EQ (selector.currentPresetIndex, 2) << "the marker is not part of the name";
+    EXPECT_EQ (selector.getDisplayName(), "b1*");
+    EXPECT_EQ (selector.getCurrentPresetIndex(), 2) << "the marker is not part of the name";
 
     setCurrentName ("");
     library->refresh();
-    EXPECT_EQ (selector.displayName, "Init");
-    EXPECT_EQ (selector.currentPresetIndex, -1);
+    EXPECT_EQ (selector.getDisplayName(), "Init");
+    EXPECT_EQ (selector.getCurrentPresetIndex(), -1);
 }
 
 TEST_F (PresetLibraryFiles, TwoPresetsOfOneNameMarkTheLastCategoryEntryButNavigateFromTheFirst)
@@ -458,17 +458,17 @@ TEST_F (PresetBrowserComponent, SteppingSavingAndDeletingShowTheNewNameAtOnce)
 
     setCurrentName ("Default");
     library->loadPreviousPreset();
-    EXPECT_EQ (selector.displayName, "b2");
+    EXPECT_EQ (selector.getDisplayName(), "b2");
     library->loadNextPreset();
-    EXPECT_EQ (selector.displayName, "Default");
+    EXPECT_EQ (selector.getDisplayName(), "Default");
 
     library->savePreset ("Mine", "Keys");
-    EXPECT_EQ (selector.displayName, "Mine");
+    EXPECT_EQ (selector.getDisplayName(), "Mine");
     EXPECT_EQ (describe (categories()), "Default[Default@0] | user[u1@1] | Bass[b1@2,b2@3] | Keys[Mine@4]");
 
     library->deleteCurrentPreset();
-    EXPECT_EQ (selector.displayName, "Init");
-    EXPECT_EQ (selector.currentPresetIndex, -1);
+    EXPECT_EQ (selector.getDisplayName(), "Init");
+    EXPECT_EQ (selector.getCurrentPresetIndex(), -1);
 }
 
 TEST_F (PresetBrowserComponent, ThePollRunsOnPresetChangedWhenTheShownNameChanges)
@@ -485,13 +485,13 @@ TEST_F (PresetBrowserComponent, ThePollRunsOnPresetChangedWhenTheShownNameChange
     setCurrentName ("b1");
     library->timerCallback();
     EXPECT_EQ (calls, 2);
-    EXPECT_EQ (library->getSelector().displayName, "b1");
+    EXPECT_EQ (library->getSelector().getDisplayName(), "b1");
     EXPECT_EQ (describe (categories()), "Default[Default@0] | Bass[b1@1]") << "a tick with a new name refreshes";
 
     setCurrentName ("b1", true);
     library->timerCallback();
     EXPECT_EQ (calls, 3) << "the marker counts as a change";
-    EXPECT_EQ (library->getSelector().displayName, "b1*");
+    EXPECT_EQ (library->getSelector().getDisplayName(), "b1*");
 }
 
 TEST_F (PresetBrowserComponent, ThePollRunsOnTheMessageThreadTwiceASecond)
@@ -518,8 +518,8 @@ TEST_F (PresetBrowserComponent, AMenuSelectionLoadsThePresetRunsTheCallbackAndRe
 
     EXPECT_EQ (store().getCurrentPresetName(), "b1");
     EXPECT_EQ (loaded, 1);
-    EXPECT_EQ (library->getSelector().displayName, "b1");
-    EXPECT_EQ (library->getSelector().currentPresetIndex, 2);
+    EXPECT_EQ (library->getSelector().getDisplayName(), "b1");
+    EXPECT_EQ (library->getSelector().getCurrentPresetIndex(), 2);
 }
 
 TEST_F (PresetBrowserComponent, HeartClicksToggleFavouritesAndReshowTheOpenRowByPosition)
@@ -528,18 +528,15 @@ TEST_F (PresetBrowserComponent, HeartClicksToggleFavouritesAndReshowTheOpenRowBy
     auto& selector = library->getSelector();
 
     // What the selector does when it first opens its menu.
-    selector.menu = std::make_unique<ModernPresetMenu>();
-    selector.onMenuCreated();
-    auto& menu = *selector.menu;
-    ASSERT_EQ (menu.favoritesManager, &store().getFavoritesManager());
-    ASSERT_TRUE (menu.subMenu->onHeartClicked != nullptr);
-    menu.categories = selector.categories;
-    menu.currentPresetIndex = selector.currentPresetIndex;
+    auto& menu = selector.getOrCreateMenu();
+    ASSERT_EQ (menu.getFavoritesManager(), &store().getFavoritesManager());
+    ASSERT_TRUE (menu.getSubMenu()->onHeartClicked != nullptr);
+    menu.replaceCategories (selector.getCategories(), selector.getCurrentPresetIndex());
 
     const auto rowsOfSubMenu = [&]
     {
         juce::StringArray rows;
-        for (const auto& item : menu.subMenu->getItems())
+        for (const auto& item : menu.getSubMenu()->getItems())
             rows.add (item.name + (item.favorite ? " (fav)" : "") + (item.isCurrent ? " (current)" : ""));
         return rows.joinIntoString (", ");
     };
@@ -548,11 +545,11 @@ TEST_F (PresetBrowserComponent, HeartClicksToggleFavouritesAndReshowTheOpenRowBy
     EXPECT_EQ (rowsOfSubMenu(), "b1, b2");
 
     // "Favorites" appears in front: the open row 2 is now "user".
-    menu.subMenu->onHeartClicked (root.getChildFile ("Bass/b1.tvx"));
+    menu.getSubMenu()->onHeartClicked (root.getChildFile ("Bass/b1.tvx"));
     EXPECT_TRUE (store().getFavoritesManager().isFavorite (root.getChildFile ("Bass/b1.tvx")));
-    EXPECT_EQ (describe (menu.categories), "Favorites[b1@2] | Default[Default@0] | user[u1@1] | Bass[b1@2,b2@3]");
-    EXPECT_EQ (describe (selector.categories), describe (menu.categories));
-    EXPECT_EQ (menu.expandedIndex, 2);
+    EXPECT_EQ (describe (menu.getCategories()), "Favorites[b1@2] | Default[Default@0] | user[u1@1] | Bass[b1@2,b2@3]");
+    EXPECT_EQ (describe (selector.getCategories()), describe (menu.getCategories()));
+    EXPECT_EQ (menu.getExpandedIndex(), 2);
     EXPECT_EQ (rowsOfSubMenu(), "u1");
 
     menu.showSubMenu (3);
@@ -560,15 +557,15 @@ TEST_F (PresetBrowserComponent, HeartClicksToggleFavouritesAndReshowTheOpenRowBy
 
     // Removing the last favourite takes "Favorites" away: row 0 becomes "Default".
     menu.showSubMenu (0);
-    menu.subMenu->onHeartClicked (root.getChildFile ("Bass/b1.tvx"));
-    EXPECT_EQ (describe (menu.categories), "Default[Default@0] | user[u1@1] | Bass[b1@2,b2@3]");
+    menu.getSubMenu()->onHeartClicked (root.getChildFile ("Bass/b1.tvx"));
+    EXPECT_EQ (describe (menu.getCategories()), "Default[Default@0] | user[u1@1] | Bass[b1@2,b2@3]");
     EXPECT_EQ (rowsOfSubMenu(), "Default (current)");
 
     // With no category open, a heart only toggles.
-    menu.expandedIndex = -1;
-    menu.subMenu->onHeartClicked (root.getChildFile ("user/u1.tvx"));
+    menu.dismiss();
+    menu.getSubMenu()->onHeartClicked (root.getChildFile ("user/u1.tvx"));
     EXPECT_TRUE (store().getFavoritesManager().isFavorite (root.getChildFile ("user/u1.tvx")));
-    EXPECT_EQ (describe (menu.categories), "Default[Default@0] | user[u1@1] | Bass[b1@2,b2@3]");
+    EXPECT_EQ (describe (menu.getCategories()), "Default[Default@0] | user[u1@1] | Bass[b1@2,b2@3]");
     library->refresh();
-    EXPECT_EQ (selector.categories.front().name, "Favorites") << "shown the next time the menu opens";
+    EXPECT_EQ (selector.getCategories().front().name, "Favorites") << "shown the next time the menu opens";
 }

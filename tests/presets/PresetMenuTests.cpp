@@ -106,11 +106,10 @@ void runMessages()
 TEST (PresetMenuPaint, CategoryMenuColoursIconsAndTheOpenCategory)
 {
     ModernPresetMenu menu;
-    menu.categories = { category ("Favorites", { 3 }), category ("Default", { 0 }), category ("Bass", { 2, 3 }) };
-    menu.currentPresetIndex = 3;
-    menu.setSize (ModernPresetMenu::width, menu.heightFor (menu.categories.size()));
+    menu.replaceCategories ({ category ("Favorites", { 3 }), category ("Default", { 0 }), category ("Bass", { 2, 3 }) }, 3);
+    menu.setSize (ModernPresetMenu::width, menu.heightFor (menu.getCategories().size()));
     ASSERT_EQ (menu.getHeight(), 164);
-    menu.expandedIndex = 2;
+    menu.showSubMenu (2);
     const auto image = snapshot (menu);
 
     const auto background = juce::Colour (31, 31, 31);
@@ -146,13 +145,13 @@ TEST (PresetMenuPaint, CategoryMenuColoursIconsAndTheOpenCategory)
 TEST (PresetMenuPaint, TheGrainIsTheSameAtEveryRepaintAndOnlyWhereTheRowsLie)
 {
     ModernPresetMenu menu;
-    menu.categories = { category ("A", { 0 }), category ("B", { 1 }) };
+    menu.replaceCategories ({ category ("A", { 0 }), category ("B", { 1 }) }, -1);
     menu.setSize (ModernPresetMenu::width, menu.heightFor (2));
     const auto first = snapshot (menu);
 
-    menu.selectedIndex = 1;
+    menu.setSelectedIndex (1);
     (void) snapshot (menu);
-    menu.selectedIndex = -1;
+    menu.setSelectedIndex (-1);
     EXPECT_TRUE (sameImages (snapshot (menu), first));
 
     // Sparse dots a little lighter than the fill.
@@ -167,9 +166,9 @@ TEST (PresetMenuPaint, TheGrainIsTheSameAtEveryRepaintAndOnlyWhereTheRowsLie)
     PresetSubMenu list;
     list.setItems ({ row ("a", 0), row ("b", 1) });
     const auto listFirst = snapshot (list);
-    list.hoveredIndex = 0;
+    list.setHoveredIndex (0);
     (void) snapshot (list);
-    list.hoveredIndex = -1;
+    list.setHoveredIndex (-1);
     EXPECT_TRUE (sameImages (snapshot (list), listFirst));
     runMessages();
 }
@@ -179,8 +178,8 @@ TEST (PresetMenuPaint, PresetListRowsBadgeHeartsAndShade)
     PresetSubMenu list;
     list.setItems ({ row ("a", 0, false, true), row ("b", 1, true), row ("c", 2) });
     runMessages();
-    list.hoveredIndex = 0;
-    list.selectedIndex = -1;
+    list.setHoveredIndex (0);
+    list.setSelectedIndex (-1);
     ASSERT_EQ (list.getHeight(), 3 * 32 + 14);
     const auto image = snapshot (list);
     const auto h = (float) list.getHeight();
@@ -226,7 +225,7 @@ TEST (PresetMenuPaint, TheBarShowsTheNameOnItsDarkFillAndTheChevron)
 {
     ModernPresetSelector bar;
     bar.setSize (180, 30);
-    bar.displayName = "Warm Tape";
+    bar.setPresets ({}, -1, "Warm Tape");
     const auto image = snapshot (bar);
 
     expectColour (image.getPixelAt (2, 2), juce::Colour (30, 30, 30), 0, "the bar");
@@ -242,22 +241,22 @@ TEST (PresetMenuPaint, TheBarShowsTheNameOnItsDarkFillAndTheChevron)
 TEST (PresetMenuKeys, CategoryMenuSelectionMovesAndStopsAtTheEnds)
 {
     ModernPresetMenu menu;
-    menu.categories = { category ("A", { 0 }), category ("B", { 1 }), category ("C", { 2 }) };
+    menu.replaceCategories ({ category ("A", { 0 }), category ("B", { 1 }), category ("C", { 2 }) }, -1);
     menu.setSize (ModernPresetMenu::width, menu.heightFor (3));
     auto closed = 0;
     menu.onClose = [&] { ++closed; };
 
     press (menu, juce::KeyPress::upKey);
-    EXPECT_EQ (menu.selectedIndex, 0) << "Up with nothing selected or hovered selects the first row";
-    menu.selectedIndex = -1;
+    EXPECT_EQ (menu.getSelectedIndex(), 0) << "Up with nothing selected or hovered selects the first row";
+    menu.setSelectedIndex (-1);
     press (menu, juce::KeyPress::downKey);
-    EXPECT_EQ (menu.selectedIndex, 0) << "Down with nothing selected or hovered selects the first row";
+    EXPECT_EQ (menu.getSelectedIndex(), 0) << "Down with nothing selected or hovered selects the first row";
 
-    menu.selectedIndex = -1;
-    menu.hoveredIndex = 2;
+    menu.setSelectedIndex (-1);
+    menu.setHoveredIndex (2);
     press (menu, juce::KeyPress::upKey);
-    EXPECT_EQ (menu.selectedIndex, 1) << "from the hovered row";
-    EXPECT_EQ (menu.hoveredIndex, -1);
+    EXPECT_EQ (menu.getSelectedIndex(), 1) << "from the hovered row";
+    EXPECT_EQ (menu.getHoveredIndex(), -1);
 
     const std::pair<int, int> steps[] = { { juce::KeyPress::downKey, 2 }, { juce::KeyPress::downKey, 2 },
                                           { juce::KeyPress::upKey, 1 },   { juce::KeyPress::upKey, 0 },
@@ -265,18 +264,18 @@ TEST (PresetMenuKeys, CategoryMenuSelectionMovesAndStopsAtTheEnds)
     for (const auto& [key, selected] : steps)
     {
         press (menu, key);
-        EXPECT_EQ (menu.selectedIndex, selected);
+        EXPECT_EQ (menu.getSelectedIndex(), selected);
     }
 
     EXPECT_FALSE (menu.keyPressed (juce::KeyPress ('x')));
     EXPECT_TRUE (menu.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
 
     press (menu, juce::KeyPress::rightKey);
-    EXPECT_EQ (menu.expandedIndex, 0);
-    EXPECT_EQ (menu.subMenu->items.size(), (size_t) 1);
+    EXPECT_EQ (menu.getExpandedIndex(), 0);
+    EXPECT_EQ (menu.getSubMenu()->getItems().size(), (size_t) 1);
 
     press (menu, juce::KeyPress::escapeKey);
-    EXPECT_EQ (menu.expandedIndex, -1);
+    EXPECT_EQ (menu.getExpandedIndex(), -1);
     EXPECT_EQ (closed, 1);
     runMessages();
 }
@@ -287,7 +286,7 @@ TEST (PresetMenuKeys, PresetListKeysChooseLaterRightSkipsTheCurrentPreset)
     list.setVisible (true); // (its selection waits for a visible window)
     list.setItems ({ row ("a", 10), row ("b", 11, true), row ("c", 12) });
     runMessages(); // selects the current row
-    EXPECT_EQ (list.selectedIndex, 1);
+    EXPECT_EQ (list.getSelectedIndex(), 1);
 
     std::vector<int> chosen;
     auto back = 0, closed = 0;
@@ -306,7 +305,7 @@ TEST (PresetMenuKeys, PresetListKeysChooseLaterRightSkipsTheCurrentPreset)
 
     press (list, juce::KeyPress::downKey);
     press (list, juce::KeyPress::downKey);
-    EXPECT_EQ (list.selectedIndex, 2);
+    EXPECT_EQ (list.getSelectedIndex(), 2);
     press (list, juce::KeyPress::rightKey);
     runMessages();
     EXPECT_EQ (chosen, std::vector<int> ({ 11, 12 }));
@@ -318,17 +317,18 @@ TEST (PresetMenuKeys, PresetListKeysChooseLaterRightSkipsTheCurrentPreset)
     EXPECT_FALSE (list.keyPressed (juce::KeyPress ('x')));
 
     // With nothing selected or hovered, Down selects the first row and Up stays there.
-    list.selectedIndex = list.hoveredIndex = -1;
+    list.setSelectedIndex (-1);
+    list.setHoveredIndex (-1);
     press (list, juce::KeyPress::downKey);
-    EXPECT_EQ (list.selectedIndex, 0);
+    EXPECT_EQ (list.getSelectedIndex(), 0);
     press (list, juce::KeyPress::upKey);
-    EXPECT_EQ (list.selectedIndex, 0);
+    EXPECT_EQ (list.getSelectedIndex(), 0);
 
     // A key choice whose window goes before it is delivered does nothing.
     auto* gone = new PresetSubMenu();
     gone->setItems ({ row ("a", 0) });
     gone->onPresetSelected = [&] (int position) { chosen.push_back (position); };
-    gone->selectedIndex = 0;
+    gone->setSelectedIndex (0);
     press (*gone, juce::KeyPress::returnKey);
     delete gone;
     runMessages();
@@ -339,19 +339,19 @@ TEST (PresetMenuKeys, FocusSelectsTheHoveredOrTheCurrentRow)
 {
     PresetSubMenu list;
     list.setItems ({ row ("a", 0), row ("b", 1), row ("c", 2, true) });
-    list.hoveredIndex = 1;
+    list.setHoveredIndex (1);
     list.focusGained (juce::Component::focusChangedDirectly);
-    EXPECT_EQ (list.selectedIndex, 1);
-    EXPECT_EQ (list.hoveredIndex, -1);
+    EXPECT_EQ (list.getSelectedIndex(), 1);
+    EXPECT_EQ (list.getHoveredIndex(), -1);
 
-    list.selectedIndex = -1;
+    list.setSelectedIndex (-1);
     list.focusGained (juce::Component::focusChangedDirectly);
-    EXPECT_EQ (list.selectedIndex, 2) << "the current row";
+    EXPECT_EQ (list.getSelectedIndex(), 2) << "the current row";
 
     ModernPresetMenu menu;
-    menu.categories = { category ("A", { 0 }) };
+    menu.replaceCategories ({ category ("A", { 0 }) }, -1);
     menu.focusGained (juce::Component::focusChangedDirectly);
-    EXPECT_EQ (menu.selectedIndex, 0);
+    EXPECT_EQ (menu.getSelectedIndex(), 0);
     runMessages();
 }
 
@@ -371,23 +371,25 @@ TEST (PresetMenuWheel, FiftyPixelsPerUnitWithinTheEnds)
     for (int i = 0; i < 12; ++i)
         rows.push_back (row ("p", i));
     list.setItems (rows); // 398 pixels of rows in a 300-pixel window
-    ASSERT_TRUE (list.scrollBar.isVisible());
+    ASSERT_TRUE (list.getScrollBar().isVisible());
 
     turn (list, -1.0f);
-    EXPECT_EQ (list.scrollOffset, 50);
+    EXPECT_EQ (list.getScrollOffset(), 50);
     turn (list, -0.22f);
-    EXPECT_EQ (list.scrollOffset, 61) << "11 pixels";
+    EXPECT_EQ (list.getScrollOffset(), 61) << "11 pixels";
     turn (list, -10.0f);
-    EXPECT_EQ (list.scrollOffset, 98);
+    EXPECT_EQ (list.getScrollOffset(), 98);
     turn (list, 10.0f);
-    EXPECT_EQ (list.scrollOffset, 0);
+    EXPECT_EQ (list.getScrollOffset(), 0);
 
     ModernPresetMenu menu;
+    std::vector<ModernPresetMenu::CategoryItem> categories;
     for (int i = 0; i < 3; ++i)
-        menu.categories.push_back (category ("c", { i }));
+        categories.push_back (category ("c", { i }));
+    menu.replaceCategories (std::move (categories), -1);
     menu.setSize (ModernPresetMenu::width, menu.heightFor (3));
     turn (menu, -1.0f);
-    EXPECT_EQ (menu.scrollOffset, 0) << "a list that fits";
-    EXPECT_FALSE (menu.scrollBar.isVisible());
+    EXPECT_EQ (menu.getScrollOffset(), 0) << "a list that fits";
+    EXPECT_FALSE (menu.getScrollBar().isVisible());
     runMessages();
 }
