@@ -22,6 +22,21 @@ if(TAVORIN_SANITIZE)
     message(STATUS "Sanitizers: ${TAVORIN_SANITIZER_FLAGS}")
 endif()
 
+# Fuzz targets (tests/fuzz): Clang's libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer,
+# every target instrumented for the fuzzer's coverage. A build of its own (build-fuzz).
+option(TAVORIN_FUZZ "Build the libFuzzer targets (needs Clang)" OFF)
+
+if(TAVORIN_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "TAVORIN_FUZZ needs Clang (CMAKE_CXX_COMPILER=clang++)")
+    endif()
+
+    set(TAVORIN_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+    add_compile_options(${TAVORIN_FUZZ_FLAGS} -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+    message(STATUS "Fuzzing: ${TAVORIN_FUZZ_FLAGS}")
+endif()
+
 # The executables made in `directory` and below it.
 function(tavorin_executables_below directory out_var)
     get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
