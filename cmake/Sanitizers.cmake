@@ -1,5 +1,5 @@
 # AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer, for the test build that
-# scripts/test.sh makes in build-sanitize.
+# scripts/test.sh makes in build-sanitize; ThreadSanitizer, for the one it makes in build-tsan.
 #
 # Every target compiles and links with both sanitizers: the static library, the bundles (shared
 # objects that the test host loads, linked to the same shared runtime), the tests, the tools and
@@ -10,6 +10,11 @@
 # Include before the first target; call tavorin_sanitize_executables() after the last.
 
 option(TAVORIN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(TAVORIN_SANITIZE_THREADS "Build with ThreadSanitizer" OFF)
+
+if(TAVORIN_SANITIZE AND TAVORIN_SANITIZE_THREADS)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer: use a build folder for each")
+endif()
 
 if(TAVORIN_SANITIZE)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
@@ -17,6 +22,17 @@ if(TAVORIN_SANITIZE)
     endif()
 
     set(TAVORIN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+    add_compile_options(${TAVORIN_SANITIZER_FLAGS} -fno-omit-frame-pointer)
+    add_link_options(${TAVORIN_SANITIZER_FLAGS})
+    message(STATUS "Sanitizers: ${TAVORIN_SANITIZER_FLAGS}")
+endif()
+
+if(TAVORIN_SANITIZE_THREADS)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        message(FATAL_ERROR "TAVORIN_SANITIZE_THREADS needs GCC or Clang")
+    endif()
+
+    set(TAVORIN_SANITIZER_FLAGS -fsanitize=thread)
     add_compile_options(${TAVORIN_SANITIZER_FLAGS} -fno-omit-frame-pointer)
     add_link_options(${TAVORIN_SANITIZER_FLAGS})
     message(STATUS "Sanitizers: ${TAVORIN_SANITIZER_FLAGS}")
@@ -58,11 +74,12 @@ endfunction()
 
 # Gives every executable of the project the sanitizers' runtime options.
 function(tavorin_sanitize_executables)
-    if(NOT TAVORIN_SANITIZE)
+    if(NOT TAVORIN_SANITIZE AND NOT TAVORIN_SANITIZE_THREADS)
         return()
     endif()
 
     set(TAVORIN_SANITIZER_SUPPRESSIONS "${CMAKE_SOURCE_DIR}/cmake/sanitizers/suppressions.txt")
+    set(TAVORIN_THREAD_SANITIZER_SUPPRESSIONS "${CMAKE_SOURCE_DIR}/cmake/sanitizers/thread-suppressions.txt")
     set(options_source "${CMAKE_BINARY_DIR}/sanitizers/RuntimeOptions.cpp")
     configure_file("${CMAKE_SOURCE_DIR}/cmake/sanitizers/RuntimeOptions.cpp.in" "${options_source}" @ONLY)
 
