@@ -1,25 +1,47 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite under a virtual X server,
-# makes the Debian package and checks it with lintian, then runs the whole suite again in a Debug
-# build with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize), where any sanitizer
-# report, JUCE assertion or JUCE leak report fails a test.
+# The whole test command, in three stages (each prints how long it took):
+#  1. Release: installs what is missing, builds everything and runs the whole suite under a virtual
+#     X server; makes the Debian package and checks it with lintian.
+#  2. AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize, Clang, Debug at -O1): the
+#     whole suite again, where any sanitizer report, JUCE assertion or JUCE leak report fails a
+#     test; then each fuzz target (tests/fuzz) for FUZZ_SECONDS (default 60) from the same build.
+#  3. ThreadSanitizer (build-tsan): the tests where threads meet (the stress suite, the hosted
+#     bundles, the hosted editors with audio running); any report fails the test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh --test
-scripts/build.sh
+stage_started=$SECONDS
+stage_done() {
+    echo "== stage '$1' took $(( (SECONDS - stage_started) / 60 )) min $(( (SECONDS - stage_started) % 60 )) s"
+    stage_started=$SECONDS
+}
 
 run_under_x() {
     xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
 }
 
+# Debug keeps JUCE's assertions; -O1 and line tables only make the sanitized builds and runs quicker.
+sanitized_debug=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
+                 -DTAVORIN_BUILD_BENCHMARKS=OFF)
+
+scripts/deps.sh --test
+scripts/build.sh
 run_under_x ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # The Debian package and the portable archive from that build, and lintian's verdict on the package.
 package=$(scripts/package.sh | grep '\.deb$')
 lintian --fail-on error,warning "$package"
+stage_done release
 
-# Sanitized Debug build: only the test binaries and what they load or run.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVORIN_SANITIZE=ON -DTAVORIN_BUILD_BENCHMARKS=OFF
+# Only the test binaries, the fuzz targets and what they load or run.
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja "${sanitized_debug[@]}" -DTAVORIN_SANITIZE=ON -DTAVORIN_FUZZ=ON
 cmake --build build-sanitize --target tavorin_test_suite
 run_under_x ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
+TAVORIN_FUZZ_BUILD=build-sanitize scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+stage_done sanitize
+
+cmake -S . -B build-tsan -G Ninja "${sanitized_debug[@]}" -DTAVORIN_SANITIZE_THREADS=ON
+cmake --build build-tsan --target tavorin_stress_tests tavorin_host_tests tavorin_gui_tests
+run_under_x ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" \
+    -R '^(AutomationStress|LoadStress|Lv2DescriptionTest|HostedLv2Choices|Bundles/)'
+stage_done threads

@@ -43,12 +43,21 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     fuzz::useTemporaryHome();
 
-    // The two forms a preset file takes, both written by the product.
+    // The two forms a preset file takes, both written by the product, and the factory presets it
+    // installed into the fresh HOME.
     auto& p = processor();
     fuzz::writeSeed ("preset-xml", ProcessorPresetManager::presetFileBytes (p.getState().copyState()));
     juce::MemoryBlock state;
     p.getStateInformation (state);
     fuzz::writeSeed ("preset-binary", state);
+
+    for (const auto& entry : juce::RangedDirectoryIterator (p.getPresetManager().getPresetDirectory(), true, "*.tvx"))
+    {
+        juce::MemoryBlock bytes;
+        entry.getFile().loadFileAsData (bytes);
+        fuzz::writeSeed (("factory-" + entry.getFile().getFileNameWithoutExtension()).toRawUTF8(), bytes);
+    }
+
     return 0;
 }
 

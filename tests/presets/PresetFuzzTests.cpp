@@ -7,9 +7,13 @@
 #include "plugin/StateBlob.h"
 #include "presets/FavoritesManager.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
+#include <thread>
 
 using namespace presettest;
 
@@ -277,6 +281,35 @@ TEST_F (PresetFuzz, MalformedPresetFilesNeverCrashAndChangeOnlyWhatTheRulesAllow
     for (const auto& [kind, count] : counts)
         std::printf ("  %-26s %d\n", kind.toRawUTF8(), count);
     std::printf ("  %d of %d files were taken as presets\n", applied, numPresetFiles);
+}
+
+// The inputs that coverage-guided fuzzing found (tests/fuzz/regressions), replayed through the store.
+TEST_F (PresetFuzz, InputsTheFuzzerFoundLoadInBoundedTimeAndLeaveEveryParameterSound)
+{
+    const auto found = juce::File (TAVORIN_FUZZ_REGRESSIONS).findChildFiles (juce::File::findFiles, false, "*.tvx");
+    ASSERT_FALSE (found.isEmpty());
+    const auto file = root.getChildFile ("Found.tvx");
+
+    for (auto i = 0; i < found.size(); ++i)
+    {
+        // A parser that never returns would stall the whole run: it gets a thread and a deadline.
+        const auto bytes = readBytes (found[i]);
+        const auto parsed = std::make_shared<std::atomic<bool>> (false);
+        std::thread ([bytes, parsed] {
+            ProcessorPresetManager::parsePresetXml (bytes);
+            *parsed = true;
+        }).detach();
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+        while (! *parsed && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+        ASSERT_TRUE (*parsed) << found[i].getFileName() << " still parsing after 20 s";
+
+        writeBytes (file, bytes);
+        store().loadPreset (file);
+        expectParametersSound (found[i].getFileName().toRawUTF8(), i);
+    }
 }
 
 TEST (FavoritesFuzz, MalformedListsAreReadByTheLineRulesAndRewrittenCleanly)
