@@ -47,6 +47,16 @@ if(TARGET TavorinProV3_LV2)
     target_compile_definitions(TavorinProV3_LV2 PRIVATE JucePlugin_LV2URI="${TAVORIN_LV2_URI}")
 endif()
 
+# JUCE links the bundles with --no-undefined; Clang leaves the sanitizers' runtime out of a shared
+# object, for the (sanitized) executable that loads it to provide.
+if(TAVORIN_FUZZ)
+    foreach(bundle IN ITEMS TavorinProV3_VST3 TavorinProV3_LV2)
+        if(TARGET ${bundle})
+            target_link_options(${bundle} PRIVATE "LINKER:-z,undefs")
+        endif()
+    endforeach()
+endif()
+
 # Every source file of the product folders belongs to the library.
 file(GLOB_RECURSE TAVORIN_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/plugin/*.cpp"

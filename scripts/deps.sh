@@ -11,10 +11,10 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config juce-modules-source libfftw3-dev
           libgtest-dev libbenchmark-dev fonts-manrope patch help2man)
 # lintian and desktop-file-utils: the tests check the Debian package and its menu entry.
-# clang and libclang-rt-14-dev: the sanitized build and the fuzz targets (libFuzzer).
+# clang, libclang-rt-14-dev and lld: the sanitized build and the fuzz targets (libFuzzer).
 case "${1:-}" in
     --test) packages+=(xvfb xauth fonts-dejavu-core libxtst-dev lintian desktop-file-utils
-                       clang libclang-rt-14-dev) ;;
+                       clang libclang-rt-14-dev lld) ;;
     --screenshots) packages+=(xvfb xauth fonts-dejavu-core imagemagick xdotool) ;;
 esac
 

@@ -5,8 +5,8 @@
 #  2. AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize, Clang, Debug at -O1): the
 #     whole suite again, where any sanitizer report, JUCE assertion or JUCE leak report fails a
 #     test; then each fuzz target (tests/fuzz) for FUZZ_SECONDS (default 60) from the same build.
-#  3. ThreadSanitizer (build-tsan): the tests where threads meet (the stress suite, the hosted
-#     bundles, the hosted editors with audio running); any report fails the test.
+#  3. ThreadSanitizer (build-tsan): the tests where threads meet (the load stress tests, the hosted
+#     bundles, the hosted editors with audio or automation running); any report fails the test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,6 +42,9 @@ stage_done sanitize
 
 cmake -S . -B build-tsan -G Ninja "${sanitized_debug[@]}" -DTAVORIN_SANITIZE_THREADS=ON
 cmake --build build-tsan --target tavorin_stress_tests tavorin_host_tests tavorin_gui_tests
+# Of the hosted editors, those where audio or automation meets the window across threads: under
+# ThreadSanitizer each window test takes 15 to 90 s. Allocations are counted by the two builds above
+# (here JUCE's LV2 host, not the bundle, once allocated in 320 blocks).
 run_under_x ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" \
-    -R '^(AutomationStress|LoadStress|Lv2DescriptionTest|HostedLv2Choices|Bundles/)'
+    -R '^(LoadStress|Lv2DescriptionTest|HostedLv2Choices|Bundles/HostedPlugin|Bundles/HostedEditor\.(AHundredEditors|TheHostHearsTheLatency|HostAutomationMoves))'
 stage_done threads

@@ -118,6 +118,21 @@ TEST_F (EditorFixture, ADamagedStoredScaleStillOpensAWindowWithinTheLimits)
     EXPECT_EQ (GuipluginAudioProcessorEditor (*processor).getBounds(), juce::Rectangle<int> (0, 0, 241, 125));
 }
 
+// Settings files that coverage-guided fuzzing found (tests/fuzz/regressions), replayed.
+TEST_F (EditorFixture, SettingsFilesTheFuzzerFoundOpenAWindowAtTheDefaultScale)
+{
+    const auto found = juce::File (TAVORIN_FUZZ_REGRESSIONS).findChildFiles (juce::File::findFiles, false, "*.settings");
+    ASSERT_FALSE (found.isEmpty());
+
+    for (const auto& file : found)
+    {
+        SCOPED_TRACE (file.getFileName());
+        settingsFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.copyFileTo (settingsFile()));
+        EXPECT_EQ (GuipluginAudioProcessorEditor (*processor).getWidth(), 725);
+    }
+}
+
 TEST_F (EditorFixture, TheSettingsLiveInTheUsersOwnConfigurationFolder)
 {
     openEditor (1.2f);

@@ -20,11 +20,12 @@ inline void useTemporaryHome()
     juce::ignoreUnused (juce);
 }
 
-// With TAVORIN_FUZZ_SEEDS naming a folder (scripts/fuzz.sh sets it to the corpus), writes `bytes`
-// there as `name`: seeds made by the product itself rather than kept as copies.
+// With TAVORIN_FUZZ_SEEDS naming a folder, absolute or from here (scripts/fuzz.sh sets it to the
+// corpus), writes `bytes` there as `name`: seeds made by the product itself rather than kept as copies.
 inline void writeSeed (const char* name, const juce::MemoryBlock& bytes)
 {
     if (const auto* folder = std::getenv ("TAVORIN_FUZZ_SEEDS"))
-        juce::File (folder).getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize());
+        juce::File::getCurrentWorkingDirectory().getChildFile (folder).getChildFile (name).replaceWithData (
+            bytes.getData(), bytes.getSize());
 }
 } // namespace fuzz

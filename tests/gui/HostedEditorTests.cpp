@@ -5,6 +5,7 @@
 #include "BundleHost.h"
 #include "GuiTestSupport.h"
 #include "ProcessorHarness.h"
+#include "ThreadSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -258,7 +259,7 @@ TEST_P (HostedEditor, AHundredEditorsOpenAndCloseWhileAudioRuns)
         }
     });
 
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < test::editorCycles (100); ++i)
     {
         std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
         ASSERT_NE (window, nullptr) << i;

@@ -49,6 +49,28 @@ void makeDistinctive (GuipluginAudioProcessor& processor)
     state.setProperty (presetModifiedProperty, true, nullptr);
 }
 
+// Saved states that coverage-guided fuzzing found (tests/fuzz/regressions), replayed: whatever the
+// processor does with them, every parameter stays finite and in its range.
+TEST (State, StatesTheFuzzerFoundLeaveEveryParameterInRange)
+{
+    const auto found = juce::File (TAVORIN_FUZZ_REGRESSIONS).findChildFiles (juce::File::findFiles, false, "*.state");
+    ASSERT_FALSE (found.isEmpty());
+
+    for (const auto& file : found)
+    {
+        SCOPED_TRACE (file.getFileName());
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+
+        GuipluginAudioProcessor processor;
+        processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
+
+        for (auto* parameter : processor.getParameters())
+            EXPECT_TRUE (std::isfinite (parameter->getValue()) && parameter->getValue() >= 0.0f && parameter->getValue() <= 1.0f)
+                << parameter->getName (64);
+    }
+}
+
 class StateRefusal : public ::testing::Test
 {
 protected:

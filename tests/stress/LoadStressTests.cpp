@@ -4,6 +4,7 @@
 
 #include "GuiTestSupport.h"
 #include "ProcessorHarness.h"
+#include "ThreadSanitizer.h"
 
 #include "plugin/ParameterIds.h"
 #include "presets/ProcessorPresetManager.h"
@@ -272,7 +273,7 @@ TEST (LoadStress, AThousandEditorsOpenAndCloseOverOneInstance)
     AudioThread audio (processor, 44100.0, 64);
     const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
 
-    for (auto cycle = 0; cycle < 1000; ++cycle)
+    for (auto cycle = 0; cycle < test::editorCycles (1000); ++cycle)
     {
         auto editor = openEditor (processor);
         ASSERT_EQ (processor.getActiveEditor(), editor.get());
