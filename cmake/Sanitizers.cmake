@@ -39,9 +39,8 @@ if(TAVORIN_SANITIZE_THREADS)
 endif()
 
 # Fuzz targets (tests/fuzz): Clang's libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer,
-# every target instrumented for the fuzzer's coverage (which costs the other executables nothing
-# but a little speed). scripts/test.sh adds it to its Clang build-sanitize, so the fuzz targets and
-# the sanitized tests share one build; scripts/fuzz.sh makes an optimised build-fuzz for long runs.
+# every target instrumented for the fuzzer's coverage. A build of its own (build-fuzz): the coverage
+# makes the DSP far too slow for the test suite.
 option(TAVORIN_FUZZ "Build the libFuzzer targets (needs Clang)" OFF)
 
 if(TAVORIN_FUZZ)

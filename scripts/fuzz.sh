@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with Clang and runs each for SECONDS (default 60), one after another.
-# The build is build-fuzz (optimised, made here when missing), or the already configured folder
-# named by TAVORIN_FUZZ_BUILD (scripts/test.sh passes its build-sanitize). Each target's corpus
+# The build is build-fuzz (optimised, configured here when missing), or the already configured
+# folder named by TAVORIN_FUZZ_BUILD. Each target's corpus
 # lives in <build>/corpus/<target>, seeded by the target itself with files the product makes; a
 # crash or hang stops the run and is left as crash-*/timeout-* in <build>/findings.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The whole test command, in three stages (each prints how long it took):
+# The whole test command, in four stages (each prints how long it took):
 #  1. Release: installs what is missing, builds everything and runs the whole suite under a virtual
 #     X server; makes the Debian package and checks it with lintian.
-#  2. AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize, Clang, Debug at -O1): the
-#     whole suite again, where any sanitizer report, JUCE assertion or JUCE leak report fails a
-#     test; then each fuzz target (tests/fuzz) for FUZZ_SECONDS (default 60) from the same build.
-#  3. ThreadSanitizer (build-tsan): the tests where threads meet (the load stress tests, the hosted
+#  2. AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize, Debug): the whole suite
+#     again, where any sanitizer report, JUCE assertion or JUCE leak report fails a test.
+#  3. Fuzzing (build-fuzz, Clang): each fuzz target of tests/fuzz for FUZZ_SECONDS (default 60).
+#  4. ThreadSanitizer (build-tsan): the tests where threads meet (the load stress tests, the hosted
 #     bundles, the hosted editors with audio or automation running); any report fails the test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,10 +20,6 @@ run_under_x() {
     xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
 }
 
-# Debug keeps JUCE's assertions; -O1 and line tables only make the sanitized builds and runs quicker.
-sanitized_debug=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
-                 -DTAVORIN_BUILD_BENCHMARKS=OFF)
-
 scripts/deps.sh --test
 scripts/build.sh
 run_under_x ctest --test-dir build --output-on-failure -j "$(nproc)"
@@ -33,14 +29,22 @@ package=$(scripts/package.sh | grep '\.deb$')
 lintian --fail-on error,warning "$package"
 stage_done release
 
-# Only the test binaries, the fuzz targets and what they load or run.
-CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja "${sanitized_debug[@]}" -DTAVORIN_SANITIZE=ON -DTAVORIN_FUZZ=ON
+# Only the test binaries and what they load or run.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVORIN_SANITIZE=ON -DTAVORIN_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize --target tavorin_test_suite
 run_under_x ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
-TAVORIN_FUZZ_BUILD=build-sanitize scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 stage_done sanitize
 
-cmake -S . -B build-tsan -G Ninja "${sanitized_debug[@]}" -DTAVORIN_SANITIZE_THREADS=ON
+# Optimised a little and with line tables only, which is quicker to build than scripts/fuzz.sh's own.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+    -DTAVORIN_FUZZ=ON -DTAVORIN_BUILD_TESTS=OFF -DTAVORIN_BUILD_BENCHMARKS=OFF
+scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+stage_done fuzz
+
+# Debug keeps JUCE's assertions; -O1 and line tables keep ThreadSanitizer's build and runs shorter.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+    "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DTAVORIN_SANITIZE_THREADS=ON -DTAVORIN_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan --target tavorin_stress_tests tavorin_host_tests tavorin_gui_tests
 # Of the hosted editors, those where audio or automation meets the window across threads: under
 # ThreadSanitizer each window test takes 15 to 90 s. Allocations are counted by the two builds above
