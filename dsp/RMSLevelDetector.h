@@ -20,5 +20,4 @@ private:
     std::size_t writeIndex = 0;
     std::vector<float> squares;
     double sum = 0.0; // of squares, kept as entries come and go; summed afresh once per turn
-
 };
