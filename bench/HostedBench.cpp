@@ -10,6 +10,7 @@
 
 #include "BundleHost.h"
 #include "plugin/PluginProcessor.h"
+#include "tools/render/PinkNoise.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
-#include <random>
 #include <vector>
 
 namespace
@@ -27,6 +27,7 @@ constexpr double sampleRate = 48000.0;
 constexpr int runsPerCase = 5;
 constexpr int blockSizes[] = { 32, 64, 128, 512, 2048 };
 const juce::String calfUri = "http://calf.sourceforge.net/plugins/TapeSimulator";
+constexpr double pinkNoiseRmsDbfs = -14.0; // a mix bus's level, where the compressor works
 
 using Settings = std::map<juce::String, float>; // parameter id to plain value
 
@@ -34,30 +35,15 @@ using Settings = std::map<juce::String, float>; // parameter id to plain value
 const Settings busy { { "lpfKnob", 8000.0f }, { "hpfKnob", 60.0f }, { "biasKnob", 0.3f },
                       { "compKnob", 5.0f }, { "crosstalkKnob", 0.5f } };
 
-// Stereo pink-like noise: white noise through a bank of first-order low-passes, about -3 dB per octave.
+// The render tool's pink noise, one period of it long enough for the run, cut to that length.
 juce::AudioBuffer<float> pinkNoise (int numSamples)
 {
-    juce::AudioBuffer<float> noise (2, numSamples);
-    std::mt19937 random (2026);
-    std::uniform_real_distribution<float> white (-1.0f, 1.0f);
-    constexpr float poles[] = { 0.99886f, 0.99332f, 0.96900f, 0.86650f, 0.55000f };
-    constexpr float weights[] = { 0.0555179f, 0.0750759f, 0.1538520f, 0.3104856f, 0.5329522f };
+    auto order = 1;
+    while ((1 << order) < numSamples)
+        ++order;
 
-    for (auto channel = 0; channel < 2; ++channel)
-    {
-        float state[5] {};
-        auto* out = noise.getWritePointer (channel);
-
-        for (auto i = 0; i < numSamples; ++i)
-        {
-            const auto w = white (random);
-            auto sum = 0.0f;
-            for (auto k = 0; k < 5; ++k)
-                sum += (state[k] = poles[k] * state[k] + weights[k] * w);
-            out[i] = 0.12f * sum;
-        }
-    }
-
+    auto noise = makePinkNoise (sampleRate, order, pinkNoiseRmsDbfs);
+    noise.setSize (2, numSamples, true);
     return noise;
 }
 

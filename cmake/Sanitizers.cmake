@@ -51,7 +51,8 @@ if(TAVORIN_FUZZ)
     set(TAVORIN_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
     add_compile_options(${TAVORIN_FUZZ_FLAGS} -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
-    # GNU ld takes over a quarter of an hour to link a bundle with the coverage sections; lld seconds.
+    # scripts/fuzz.sh builds only the fuzz targets; a whole build of the folder also links the
+    # bundles, which with the coverage sections takes GNU ld over a quarter of an hour, lld seconds.
     add_link_options(-fuse-ld=lld)
     message(STATUS "Fuzzing: ${TAVORIN_FUZZ_FLAGS}")
 endif()

@@ -47,8 +47,8 @@ if(TARGET TavorinProV3_LV2)
     target_compile_definitions(TavorinProV3_LV2 PRIVATE JucePlugin_LV2URI="${TAVORIN_LV2_URI}")
 endif()
 
-# JUCE links the bundles with --no-undefined; Clang leaves the sanitizers' runtime out of a shared
-# object, for the (sanitized) executable that loads it to provide.
+# For a whole build of a fuzz folder: JUCE links the bundles with --no-undefined, and Clang leaves
+# the sanitizers' runtime out of a shared object, for the (sanitized) executable that loads it.
 if(TAVORIN_FUZZ)
     foreach(bundle IN ITEMS TavorinProV3_VST3 TavorinProV3_LV2)
         if(TARGET ${bundle})

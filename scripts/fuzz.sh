@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with Clang and runs each for SECONDS (default 60), one after another.
-# The build is build-fuzz (optimised, configured here when missing), or the already configured
-# folder named by TAVORIN_FUZZ_BUILD. Each target's corpus
-# lives in <build>/corpus/<target>, seeded by the target itself with files the product makes; a
-# crash or hang stops the run and is left as crash-*/timeout-* in <build>/findings.
+# Builds the libFuzzer targets with Clang and runs each for SECONDS (default 60), as many at once as
+# there are cores (each target is one process on one core). The build is build-fuzz (optimised,
+# configured here when missing), or the already configured folder named by TAVORIN_FUZZ_BUILD.
+# Each target's corpus lives in <build>/corpus/<target>, seeded by the target itself with files the
+# product makes; a crash or hang stops that target, fails the run, and is left as crash-*/timeout-*
+# in <build>/findings. Each target's output is printed whole when it ends.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,12 +24,36 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 cmake --build "$build" --target "${targets[@]}"
 
-mkdir -p "$build/findings"
-for target in "${targets[@]}"; do
-    corpus="$build/corpus/$target"
+mkdir -p "$build/findings" "$build/logs"
+
+fuzz() {
+    local target=$1 corpus="$build/corpus/$1"
     mkdir -p "$corpus"
-    echo "== $target: ${seconds} s"
     TAVORIN_FUZZ_SEEDS="$corpus" "$build/tests/fuzz/$target" "$corpus" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-        -artifact_prefix="$build/findings/$target-" 2>&1 | grep -v '^#[0-9]*	\(NEW\|REDUCE\|pulse\)'
+        -artifact_prefix="$build/findings/$target-" > "$build/logs/$target.log" 2>&1
+}
+
+# Finishes the oldest running target: prints its output (without the corpus's growth) and its verdict.
+declare -a running=() names=()
+failed=0
+finish_oldest() {
+    local status=0
+    wait "${running[0]}" || status=$?
+    echo "== ${names[0]}: ${seconds} s$([ "$status" -eq 0 ] || echo ", FAILED (exit $status)")"
+    grep -v '^#[0-9]*	\(NEW\|REDUCE\|pulse\)' "$build/logs/${names[0]}.log" || true
+    [ "$status" -eq 0 ] || failed=1
+    running=("${running[@]:1}")
+    names=("${names[@]:1}")
+}
+
+for target in "${targets[@]}"; do
+    [ ${#running[@]} -lt "$(nproc)" ] || finish_oldest
+    fuzz "$target" &
+    running+=("$!")
+    names+=("$target")
 done
+while [ ${#running[@]} -gt 0 ]; do
+    finish_oldest
+done
+exit "$failed"

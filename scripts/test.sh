@@ -2,9 +2,10 @@
 # The whole test command, in four stages (each prints how long it took):
 #  1. Release: installs what is missing, builds everything and runs the whole suite under a virtual
 #     X server; makes the Debian package and checks it with lintian.
-#  2. AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize, Debug): the whole suite
-#     again, where any sanitizer report, JUCE assertion or JUCE leak report fails a test.
-#  3. Fuzzing (build-fuzz, Clang): each fuzz target of tests/fuzz for FUZZ_SECONDS (default 60).
+#  2. AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize, Debug at -O1): the whole
+#     suite again, where any sanitizer report, JUCE assertion or JUCE leak report fails a test.
+#  3. Fuzzing (build-fuzz, Clang): each fuzz target of tests/fuzz for FUZZ_SECONDS (default 60),
+#     two at a time on two cores.
 #  4. ThreadSanitizer (build-tsan): the tests where threads meet (the load stress tests, the hosted
 #     bundles, the hosted editors with audio or automation running); any report fails the test.
 set -euo pipefail
@@ -29,8 +30,10 @@ package=$(scripts/package.sh | grep '\.deb$')
 lintian --fail-on error,warning "$package"
 stage_done release
 
-# Only the test binaries and what they load or run.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVORIN_SANITIZE=ON -DTAVORIN_BUILD_BENCHMARKS=OFF
+# Only the test binaries and what they load or run. Debug keeps JUCE's assertions; -O1 and line
+# tables halve the build and the runs against -O0, and the sanitizers see the same faults.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+    "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DTAVORIN_SANITIZE=ON -DTAVORIN_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize --target tavorin_test_suite
 run_under_x ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
 stage_done sanitize
@@ -42,7 +45,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 stage_done fuzz
 
-# Debug keeps JUCE's assertions; -O1 and line tables keep ThreadSanitizer's build and runs shorter.
+# Debug at -O1 with line tables, as the sanitized build above.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
     "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DTAVORIN_SANITIZE_THREADS=ON -DTAVORIN_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan --target tavorin_stress_tests tavorin_host_tests tavorin_gui_tests

@@ -5,7 +5,7 @@
 #include "BundleHost.h"
 #include "GuiTestSupport.h"
 #include "ProcessorHarness.h"
-#include "ThreadSanitizer.h"
+#include "Sanitizers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "GuiTestSupport.h"
 #include "ProcessorHarness.h"
-#include "ThreadSanitizer.h"
+#include "Sanitizers.h"
 
 #include "plugin/ParameterIds.h"
 #include "presets/ProcessorPresetManager.h"

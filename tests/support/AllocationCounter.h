@@ -3,17 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  #define TAVORIN_SANITIZER_ALLOCATES 1
- #endif
-#endif
-#if ! defined(TAVORIN_SANITIZER_ALLOCATES) && (defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__))
- #define TAVORIN_SANITIZER_ALLOCATES 1
-#endif
-#ifndef TAVORIN_SANITIZER_ALLOCATES
- #define TAVORIN_SANITIZER_ALLOCATES 0
-#endif
+#include "Sanitizers.h"
+
+#define TAVORIN_SANITIZER_ALLOCATES (TAVORIN_ADDRESS_SANITIZER || TAVORIN_THREAD_SANITIZER)
 
 // Address and thread sanitizers bring their own allocator, which must stay in charge: under them the
 // replacements below are left out and the counters count through the sanitizer's allocation hook,
