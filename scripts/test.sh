@@ -5,7 +5,7 @@
 #  2. AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize, Debug at -O1): the whole
 #     suite again, where any sanitizer report, JUCE assertion or JUCE leak report fails a test.
 #  3. Fuzzing (build-fuzz, Clang): each fuzz target of tests/fuzz for FUZZ_SECONDS (default 60),
-#     two at a time on two cores.
+#     one per core at a time.
 #  4. ThreadSanitizer (build-tsan): the tests where threads meet (the load stress tests, the hosted
 #     bundles, the hosted editors with audio or automation running); any report fails the test.
 set -euo pipefail
@@ -30,8 +30,8 @@ package=$(scripts/package.sh | grep '\.deb$')
 lintian --fail-on error,warning "$package"
 stage_done release
 
-# Only the test binaries and what they load or run. Debug keeps JUCE's assertions; -O1 and line
-# tables halve the build and the runs against -O0, and the sanitizers see the same faults.
+# Only the test binaries and what they load or run. Debug keeps JUCE's assertions; -O1 (which
+# AddressSanitizer's documentation advises for speed) and line tables halve the build and the runs.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
     "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DTAVORIN_SANITIZE=ON -DTAVORIN_BUILD_BENCHMARKS=OFF
 cmake --build build-sanitize --target tavorin_test_suite
